@@ -178,17 +178,19 @@ TEST_F(EndToEndTest, BadBitmapsAreReportedAndLeftOut) {
   EXPECT_TRUE(Read("Image.img") == expected);
 }
 
-TEST_F(EndToEndTest, AnOutputThatCannotBeWrittenLeavesNothingBehind) {
+TEST_F(EndToEndTest, WhatLiesUnderTheOldTemporaryNameIsNoObstacle) {
+  // Each run writes under a name of its own; the fixed name earlier runs
+  // used, here a directory, is neither needed nor touched.
   Picture good{8, 1, 1, [](int, int) { return true; }};
   Write("good.bmp", good.Bitmap());
   Write("Tavik.cmd", "[Convert]\nCtrlFile=link.txt\n");
   Write("link.txt", "load good.bmp\n");
-  fs::create_directory(dir_ / "Image.img.quendrix-tmp");  // the temporary name is taken
+  fs::create_directory(dir_ / "Image.img.quendrix-tmp");
   ProgramRun run = RunProgram();
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.stderrText, "Quendrix: error: 出力ファイル　" + (dir_ / "Image.img").string() +
-                                " が作成できません。\n");
-  EXPECT_FALSE(fs::exists(dir_ / "Image.img"));
+  EXPECT_EQ(run.stderrText, "");
+  EXPECT_EQ(Read("Image.img").size(), 256u);
+  EXPECT_TRUE(fs::is_directory(dir_ / "Image.img.quendrix-tmp"));
 }
 
 }  // namespace

@@ -211,28 +211,43 @@ bool Win32Platform::RenameFile(const std::string& from, const std::string& to) {
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-std::string Win32Platform::ReadProfileText(const std::string& path,
-                                           std::string_view section,
-                                           std::string_view key,
-                                           std::string_view defaultValue,
-                                           size_t bufferSize) {
-  if (bufferSize == 0) return std::string();
-  const DWORD size = static_cast<DWORD>(std::min<size_t>(bufferSize, 0x7FFFFFFF));
-  std::vector<char> buffer(size, '\0');
-  DWORD length = ::GetPrivateProfileStringA(
-      std::string(section).c_str(), std::string(key).c_str(),
-      std::string(defaultValue).c_str(), buffer.data(), size, path.c_str());
-  return std::string(buffer.data(), std::min<DWORD>(length, size - 1));
-}
-
-int32_t Win32Platform::ReadProfileInt(const std::string& path,
-                                      std::string_view section,
-                                      std::string_view key,
-                                      int32_t defaultValue) {
-  UINT value = ::GetPrivateProfileIntA(std::string(section).c_str(),
-                                       std::string(key).c_str(), defaultValue,
-                                       path.c_str());
-  return static_cast<int32_t>(value);
+SmallFile Win32Platform::ReadSmallFile(const std::string& path, size_t limit) {
+  SmallFile file;
+  if (path.empty()) return file;
+  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    file.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                      ? SmallFileStatus::kMissing
+                      : SmallFileStatus::kUnreadable;
+    return file;
+  }
+  file.status = SmallFileStatus::kUnreadable;
+  LARGE_INTEGER size;
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) &&
+      size.QuadPart >= 0 && static_cast<uint64_t>(size.QuadPart) <= limit) {
+    // One byte beyond the limit is asked for, so that a file that has grown
+    // past it shows.
+    char buffer[4096];
+    for (;;) {
+      DWORD got = 0;
+      const size_t room = limit + 1 - file.bytes.size();
+      if (!::ReadFile(handle, buffer, static_cast<DWORD>(std::min(sizeof buffer, room)),
+                      &got, nullptr)) {
+        break;
+      }
+      if (got == 0) {
+        file.status = SmallFileStatus::kRead;
+        break;
+      }
+      file.bytes.append(buffer, got);
+      if (file.bytes.size() > limit) break;
+    }
+  }
+  ::CloseHandle(handle);
+  if (file.status != SmallFileStatus::kRead) file.bytes.clear();
+  return file;
 }
 
 void Win32Platform::ShowMessage(MessageIcon icon, std::string_view text,
@@ -260,12 +275,15 @@ std::unique_ptr<InputFile> Win32Platform::OpenForReading(const std::string& path
 std::unique_ptr<OutputFile> Win32Platform::CreateForWriting(
     const std::string& path) {
   if (path.empty()) return nullptr;
+  // CREATE_NEW: fails when the name is taken, by a file or a link.
   HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32OutputFile>(handle);
 }
+
+uint32_t Win32Platform::ProcessId() { return ::GetCurrentProcessId(); }
 
 Platform& SystemPlatform() {
   static Win32Platform platform;

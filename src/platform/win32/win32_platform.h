@@ -1,9 +1,10 @@
 #pragma once
 
-// The platform on Windows: the ANSI file and profile functions of the Win32
-// API, and the message box.
+// The platform on Windows: the ANSI file functions of the Win32 API, and the
+// message box. The control file is read as bytes and parsed by the portable
+// profile reader, as on every platform.
 //
-// Paths, profile values and messages are byte strings in the ANSI code page,
+// Paths, the control file and messages are byte strings in the ANSI code page,
 // as the program's job directories are made on a Japanese Windows. The message
 // texts are stored in code page 932 and are shown through MessageBoxW after
 // conversion to UTF-16, so that they read correctly on a Windows of any
@@ -64,16 +65,12 @@ class Win32Platform : public Platform {
   bool PathExists(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
-  std::string ReadProfileText(const std::string& path, std::string_view section,
-                              std::string_view key,
-                              std::string_view defaultValue,
-                              size_t bufferSize) override;
-  int32_t ReadProfileInt(const std::string& path, std::string_view section,
-                         std::string_view key, int32_t defaultValue) override;
+  SmallFile ReadSmallFile(const std::string& path, size_t limit) override;
   void ShowMessage(MessageIcon icon, std::string_view text,
                    std::string_view name) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  uint32_t ProcessId() override;
 
  private:
   MessageBoxFunction messageBox_ = &ShowMessageBoxIfInteractive;

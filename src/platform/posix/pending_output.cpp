@@ -23,6 +23,17 @@ void RemoveAndEnd(int signalNumber) {
 
 }  // namespace
 
+RemovalSignalsHeld::RemovalSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+RemovalSignalsHeld::~RemovalSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void RememberPendingOutput(const char* path) {
   ForgetPendingOutput();
   const size_t size = std::strlen(path) + 1;

@@ -4,7 +4,23 @@
 // a run ended by SIGINT, SIGTERM or SIGHUP removes it before it goes, so that
 // an interrupted job leaves no partial file of its own behind.
 
+#include <signal.h>
+
 namespace quendrix {
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives: a file created and
+// remembered under it cannot be left behind by a signal that falls between
+// the two.
+class RemovalSignalsHeld {
+ public:
+  RemovalSignalsHeld();
+  ~RemovalSignalsHeld();
+  RemovalSignalsHeld(const RemovalSignalsHeld&) = delete;
+  RemovalSignalsHeld& operator=(const RemovalSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Remembers `path` as the file being written (one at a time).
 void RememberPendingOutput(const char* path);

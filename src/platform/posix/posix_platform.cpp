@@ -246,6 +246,7 @@ std::unique_ptr<OutputFile> PosixPlatform::CreateForWriting(
   if (path.empty()) return nullptr;
   // Exclusive creation: an existing file, or a link of that name to any file
   // anywhere, makes it fail instead of being truncated and written.
+  RemovalSignalsHeld held;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                   0666);
   if (fd < 0) return nullptr;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/quendrix_app.h"
 #include "model/messages.h"
+#include "output/image_file.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
 
@@ -94,7 +97,8 @@ TEST(Win32Cp932Test, EveryStoredMessageReadsAsJapanese) {
   for (std::string_view text :
        {kNoControlFile, kNoLinkDefinition, kDefinitionOpen, kBitmapOpen,
         kNotABitmap, kBadColorDepth, kBadSize, kOutputCreate, kOutputWrite,
-        kBitmapRead, kBitmapMemory}) {
+        kBitmapRead, kBitmapMemory, kNoCurrentDirectory, kControlFileRead,
+        kOutputDelete}) {
     EXPECT_EQ(Cp932ToUtf16(text).find(L'\xFFFD'), std::wstring::npos)
         << Cp932ToUtf8(text);
   }
@@ -203,8 +207,21 @@ TEST(Win32InteractiveTest, NoBoxInAWindowStationNobodySees) {
 
 // --- Profiles --------------------------------------------------------------
 
-// The portable reader must read Tavik.cmd as the Windows profile functions
-// do: both are asked the same questions about the same files.
+// What the Windows profile functions answer about a file.
+std::string WindowsProfileText(const std::string& path, const char* key) {
+  char buffer[101] = {};
+  DWORD length = ::GetPrivateProfileStringA("Convert", key, "", buffer, sizeof buffer,
+                                            path.c_str());
+  return std::string(buffer, std::min<DWORD>(length, sizeof buffer - 1));
+}
+
+int32_t WindowsProfileInt(const std::string& path, const char* key) {
+  return static_cast<int32_t>(::GetPrivateProfileIntA("Convert", key, 0, path.c_str()));
+}
+
+// Every platform reads Tavik.cmd with the portable reader, whose rules are
+// those of the Windows profile functions: both are asked the same questions
+// about the same files.
 TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   const std::vector<std::string> files = {
       "[Convert]\nCtrlFile=link.txt\nNoHeader=1\n",
@@ -226,31 +243,41 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   };
   TemporaryDirectory dir;
   const std::string path = dir / "Tavik.cmd";
-  Win32Platform platform;
   for (const std::string& text : files) {
     WriteBytes(path, text);
     for (const char* key : {"CtrlFile", "NoHeader", "Missing"}) {
-      EXPECT_EQ(platform.ReadProfileText(path, "Convert", key, "", 101),
-                ProfileText(text, "Convert", key, "", 101))
+      EXPECT_EQ(WindowsProfileText(path, key), ProfileText(text, "Convert", key, "", 101))
           << key << " in:\n" << text;
-      EXPECT_EQ(platform.ReadProfileInt(path, "Convert", key, 0),
-                ProfileInt(text, "Convert", key, 0))
+      EXPECT_EQ(WindowsProfileInt(path, key), ProfileInt(text, "Convert", key, 0))
           << key << " in:\n" << text;
     }
   }
 }
 
-TEST(Win32ProfileTest, DefaultsAndBufferSize) {
+TEST(Win32FileTest, SmallFilesAreReadWholeWithinTheirLimit) {
   TemporaryDirectory dir;
-  const std::string path = dir / "Tavik.cmd";
-  WriteBytes(path, "[Convert]\nCtrlFile=abcdef\n");
   Win32Platform platform;
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 4), "abc");
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 0), "");
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "None", "dflt", 101), "dflt");
-  EXPECT_EQ(platform.ReadProfileInt(path, "Convert", "None", -5), -5);
-  EXPECT_EQ(platform.ReadProfileText(dir / "absent.cmd", "Convert", "CtrlFile", "", 101), "");
-  EXPECT_EQ(platform.ReadProfileInt(dir / "absent.cmd", "Convert", "NoHeader", 3), 3);
+  WriteBytes(dir / "nine", "123\r\n\x1A" "789");
+  ASSERT_TRUE(::CreateDirectoryA((dir / "folder").c_str(), nullptr));
+  const struct {
+    std::string path;
+    size_t limit;
+    SmallFileStatus status;
+    std::string bytes;
+  } cases[] = {
+      {dir / "nine", 9, SmallFileStatus::kRead, "123\r\n\x1A" "789"},  // bytes as they are
+      {dir / "nine", 8, SmallFileStatus::kUnreadable, ""},
+      {dir / "none", 9, SmallFileStatus::kMissing, ""},
+      {dir / "none\\Tavik.cmd", 9, SmallFileStatus::kMissing, ""},
+      {dir / "folder", 9, SmallFileStatus::kUnreadable, ""},
+      {"NUL", 9, SmallFileStatus::kUnreadable, ""},  // a device
+      {"", 9, SmallFileStatus::kMissing, ""},
+  };
+  for (const auto& c : cases) {
+    const SmallFile file = platform.ReadSmallFile(c.path, c.limit);
+    EXPECT_EQ(file.status, c.status) << c.path << " " << c.limit;
+    EXPECT_EQ(file.bytes, c.bytes) << c.path << " " << c.limit;
+  }
 }
 
 // --- Files and paths -------------------------------------------------------
@@ -287,16 +314,14 @@ TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
   EXPECT_EQ(in->Read(buffer, sizeof buffer), 0);
 }
 
-TEST(Win32FileTest, CreatingReplacesAnOldFile) {
+TEST(Win32FileTest, CreatingNeverOpensAnExistingFile) {
   TemporaryDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "Image.img";
+  const std::string path = dir / "Image.img.quendrix-tmp-1-0";
   WriteBytes(path, std::string(1000, 'x'));
-  std::unique_ptr<OutputFile> out = platform.CreateForWriting(path);
-  ASSERT_NE(out, nullptr);
-  EXPECT_TRUE(out->Write("ab", 2));
-  EXPECT_TRUE(out->Close());
-  EXPECT_EQ(ReadBytes(path), "ab");
+  EXPECT_EQ(platform.CreateForWriting(path), nullptr);
+  EXPECT_EQ(ReadBytes(path), std::string(1000, 'x'));
+  EXPECT_EQ(platform.ProcessId(), ::GetCurrentProcessId());
 }
 
 TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
@@ -370,6 +395,52 @@ TEST(Win32FileTest, CurrentDirectoryAndSeparator) {
   EXPECT_NE(current.back(), '\\');
   EXPECT_EQ(platform.PathSeparator(), '\\');
   EXPECT_NE(dynamic_cast<Win32Platform*>(&SystemPlatform()), nullptr);
+}
+
+// --- The job in a directory ------------------------------------------------
+
+class Win32JobTest : public ::testing::Test {
+ protected:
+  void SetUp() override { boxCalls.clear(); }
+  // Runs the whole job in the test's directory.
+  void RunJob() {
+    char saved[MAX_PATH + 1];
+    ASSERT_GT(::GetCurrentDirectoryA(sizeof saved, saved), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(dir.path().c_str()));
+    Win32Platform platform{&FakeMessageBox};
+    CQuendrixApp app(platform);
+    app.RunConversion();
+    ::SetCurrentDirectoryA(saved);
+  }
+  TemporaryDirectory dir;
+};
+
+TEST_F(Win32JobTest, AReadOnlyOldOutputEndsTheJob) {
+  WriteBytes(dir / "Tavik.cmd", "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir / "link.txt", "");
+  WriteBytes(dir / "Image.img", "old");
+  ASSERT_TRUE(::SetFileAttributesA((dir / "Image.img").c_str(), FILE_ATTRIBUTE_READONLY));
+  RunJob();
+  ASSERT_EQ(boxCalls.size(), 1u);
+  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kOutputDelete, dir / "Image.img"));
+  EXPECT_EQ(boxCalls[0].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONERROR});
+  EXPECT_EQ(ReadBytes(dir / "Image.img"), "old");
+  ::SetFileAttributesA((dir / "Image.img").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Win32JobTest, TheOutputIsWrittenUnderANameOfItsOwn) {
+  // A file under the first temporary name this run would try (left by a run
+  // that was killed, or planted) is not opened; the output takes the next.
+  WriteBytes(dir / "Tavik.cmd", "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir / "link.txt", "");
+  const std::string taken =
+      TemporaryOutputName(dir / "Image.img", ::GetCurrentProcessId(), 0);
+  WriteBytes(taken, "another run's");
+  RunJob();
+  EXPECT_TRUE(boxCalls.empty());
+  EXPECT_EQ(ReadBytes(dir / "Image.img"), std::string(256, '\0'));
+  EXPECT_EQ(ReadBytes(taken), "another run's");
+  EXPECT_FALSE(fs::exists(TemporaryOutputName(dir / "Image.img", ::GetCurrentProcessId(), 1)));
 }
 
 }  // namespace

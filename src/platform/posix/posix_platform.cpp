@@ -166,11 +166,17 @@ std::string Cp932ToUtf8(std::string_view text) {
 }
 
 std::string PosixPlatform::CurrentDirectory() {
+  // A deleted directory, or one whose path is longer than the system tells
+  // (or than 64 KiB), gives no path: the job must not run elsewhere.
+  constexpr size_t kLongestPath = size_t{64} << 10;
   std::vector<char> buffer(PATH_MAX + 1);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return std::string();
+    if (errno != ERANGE || buffer.size() >= kLongestPath) return std::string();
     buffer.resize(buffer.size() * 2);
   }
+  // Linux answers "(unreachable)..." for a directory outside this process's
+  // root; that is no path to work in.
+  if (buffer[0] != '/') return std::string();
   return std::string(buffer.data());
 }
 

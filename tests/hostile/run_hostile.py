@@ -171,6 +171,21 @@ def planted_links(job, outside):
     os.symlink(os.path.join(outside, "profile"), os.path.join(job, "Image.img.quendrix-tmp"))
 
 
+def deep_job(job, outside):
+    """A job 25 directories of 200 characters below `job`: a path longer
+    than the system opens files by."""
+    back = os.open(".", os.O_RDONLY)
+    try:
+        os.chdir(job)
+        for _ in range(25):
+            os.mkdir("d" * 200)
+            os.chdir("d" * 200)
+        small_job(".")
+    finally:
+        os.fchdir(back)
+        os.close(back)
+
+
 def fifo(path):
     os.mkfifo(path, 0o600)
 
@@ -250,6 +265,11 @@ TABLE = [
     # The current directory and the standard descriptors.
     Row("deleted-current-directory", lambda job, outside: None,
         lambda job: ([NO_CWD], None, None, 0), shell='rmdir "$PWD"'),
+    Row("current-directory-path-too-long", deep_job,
+        lambda job: ([NO_CWD], ["d" * 200], None, 0),
+        shell="exec /usr/bin/python3 -c 'import os, sys\n"
+              "for _ in range(25): os.chdir(\"d\" * 200)\n"
+              "os.execv(sys.argv[1], sys.argv[1:])' \"$0\""),
     Row("all-standard-descriptors-closed", listing(b"load missing.bmp\r\nload a.bmp\r\n"),
         converted(), shell="exec 0<&- 1>&- 2>&-", stderr="none"),
     # The output pass has a message to give (the last bitmap shrank after
@@ -462,7 +482,10 @@ def main():
     finally:
         for directory, dirs, _ in os.walk(scratch):
             for d in dirs:
-                os.chmod(os.path.join(directory, d), 0o755)
+                try:
+                    os.chmod(os.path.join(directory, d), 0o755)
+                except OSError:
+                    pass  # a path too long to name: not read-only either
         shutil.rmtree(scratch, ignore_errors=True)
     print(f"{len(TABLE) - failed} of {len(TABLE)} rows hold")
     return 1 if failed else 0

@@ -166,18 +166,15 @@ std::string Cp932ToUtf8(std::string_view text) {
 }
 
 std::string PosixPlatform::CurrentDirectory() {
-  // A deleted directory, or one whose path is longer than the system tells
-  // (or than 64 KiB), gives no path: the job must not run elsewhere.
-  constexpr size_t kLongestPath = size_t{64} << 10;
-  std::vector<char> buffer(PATH_MAX + 1);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() >= kLongestPath) return std::string();
-    buffer.resize(buffer.size() * 2);
-  }
+  // A deleted directory gives no path, and neither does one whose path is
+  // too long for the system to open files by (PATH_MAX): the job must not
+  // run elsewhere, nor fail on every file it names.
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return std::string();
   // Linux answers "(unreachable)..." for a directory outside this process's
   // root; that is no path to work in.
   if (buffer[0] != '/') return std::string();
-  return std::string(buffer.data());
+  return std::string(buffer);
 }
 
 bool PosixPlatform::PathExists(const std::string& path) {

@@ -44,6 +44,10 @@ def definition_open(name):
     return f"Quendrix: error: 定義ファイル　{name} がオープンできません。"
 
 
+def bitmap_read(name):
+    return f"Quendrix: warning: ビットマップファイル　{name} が読み込めません。"
+
+
 def bitmap_open(name):
     return f"Quendrix: warning: ビットマップファイル　{name} がオープンできません。"
 
@@ -119,6 +123,15 @@ def signal_sender(number):
     def send(process, job):
         process.send_signal(number)  # taken when the process goes on
     return send
+
+
+def swap_for_fifo(name):
+    """Puts a FIFO in the place of a bitmap whose header was read: its
+    second opening must not wait for a writer."""
+    def swap(process, job):
+        os.remove(os.path.join(job, name))
+        os.mkfifo(os.path.join(job, name), 0o600)
+    return swap
 
 
 def shrink(name):
@@ -262,6 +275,11 @@ TABLE = [
                               fifo(os.path.join(job, "fifo.bmp"))),
         converted(["fifo.bmp"], [bitmap_open("fifo.bmp"), bitmap_open("/dev/zero"),
                                  bitmap_open("/dev/tty")])),
+    Row("bitmap-swapped-for-a-fifo-while-writing",
+        lambda job, outside: big_job(job, 98, "last.bmp"),
+        lambda job: ([bitmap_read("last.bmp")],
+                     ["Image.img", "Tavik.cmd", "big.bmp", "last.bmp", "link.txt"], "big", 0),
+        while_writing=swap_for_fifo("last.bmp")),
     # The current directory and the standard descriptors.
     Row("deleted-current-directory", lambda job, outside: None,
         lambda job: ([NO_CWD], None, None, 0), shell='rmdir "$PWD"'),

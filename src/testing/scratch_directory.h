@@ -15,10 +15,10 @@ class ScratchDirectory {
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  // The directory's absolute path, with no symbolic link in it (the form the
-  // program finds as its current directory); empty if none could be made.
+  // The directory's absolute path; empty if none could be made.
   const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // A name in the directory, joined with the system's separator.
+  std::string File(const std::string& name) const;
 
  private:
   std::string path_;

@@ -66,8 +66,9 @@ job_top_names() {
 # the program deletes an old Image.img and may leave or remove the rest; what
 # is left of those two is checked on its own.
 job_listing_without_output() {
-  grep -v -e "^$JOB_OUTPUT [a-z]\$" -e "^$JOB_OUTPUT/" \
-          -e "^$JOB_TEMPORARY [a-z]\$" -e "^$JOB_TEMPORARY/" || true
+  local output="${JOB_OUTPUT//./\\.}" temporary="${JOB_TEMPORARY//./\\.}"
+  grep -v -e "^$output [a-z]\$" -e "^$output/" \
+          -e "^$temporary [a-z]\$" -e "^$temporary/" || true
 }
 
 # Standard error on stdin, with the job directory DIR in its Linux or Wine

@@ -12,6 +12,8 @@
 
 #include "platform/posix/pending_output.h"
 
+#include "testing/scratch_directory.h"
+
 namespace quendrix {
 namespace {
 
@@ -19,17 +21,9 @@ namespace fs = std::filesystem;
 
 class PosixPlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quendrix-posix-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
 
-  fs::path dir_;
+  ScratchDirectory dir_;
   PosixPlatform platform_;
 };
 

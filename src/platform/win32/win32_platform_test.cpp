@@ -14,40 +14,12 @@
 #include "output/image_file.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
+#include "testing/scratch_directory.h"
 
 namespace quendrix {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory under the temporary directory, removed afterwards; the
-// tests work in it through ANSI paths.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char base[MAX_PATH + 1];
-    DWORD length = ::GetTempPathA(sizeof base, base);
-    EXPECT_GT(length, 0u);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      path_ = std::string(base, length) + "quendrix-test-" +
-              std::to_string(::GetCurrentProcessId()) + "-" +
-              std::to_string(attempt);
-      if (::CreateDirectoryA(path_.c_str(), nullptr)) return;
-    }
-    ADD_FAILURE() << "no temporary directory could be made";
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const {
-    return path_ + "\\" + name;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -123,8 +95,8 @@ int WINAPI FakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags)
 // Runs `show` with standard error sent to a file; returns what was written.
 template <typename Show>
 std::string CaptureStandardError(Show show) {
-  TemporaryDirectory dir;
-  const std::string path = dir / "stderr.txt";
+  ScratchDirectory dir;
+  const std::string path = dir.File("stderr.txt");
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
@@ -241,8 +213,8 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
       "CtrlFile=before.txt\n[Convert]\n",
       "",
   };
-  TemporaryDirectory dir;
-  const std::string path = dir / "Tavik.cmd";
+  ScratchDirectory dir;
+  const std::string path = dir.File("Tavik.cmd");
   for (const std::string& text : files) {
     WriteBytes(path, text);
     for (const char* key : {"CtrlFile", "NoHeader", "Missing"}) {
@@ -255,21 +227,21 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
 }
 
 TEST(Win32FileTest, SmallFilesAreReadWholeWithinTheirLimit) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  WriteBytes(dir / "nine", "123\r\n\x1A" "789");
-  ASSERT_TRUE(::CreateDirectoryA((dir / "folder").c_str(), nullptr));
+  WriteBytes(dir.File("nine"), "123\r\n\x1A" "789");
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("folder").c_str(), nullptr));
   const struct {
     std::string path;
     size_t limit;
     SmallFileStatus status;
     std::string bytes;
   } cases[] = {
-      {dir / "nine", 9, SmallFileStatus::kRead, "123\r\n\x1A" "789"},  // bytes as they are
-      {dir / "nine", 8, SmallFileStatus::kUnreadable, ""},
-      {dir / "none", 9, SmallFileStatus::kMissing, ""},
-      {dir / "none\\Tavik.cmd", 9, SmallFileStatus::kMissing, ""},
-      {dir / "folder", 9, SmallFileStatus::kUnreadable, ""},
+      {dir.File("nine"), 9, SmallFileStatus::kRead, "123\r\n\x1A" "789"},  // bytes as they are
+      {dir.File("nine"), 8, SmallFileStatus::kUnreadable, ""},
+      {dir.File("none"), 9, SmallFileStatus::kMissing, ""},
+      {dir.File("none\\Tavik.cmd"), 9, SmallFileStatus::kMissing, ""},
+      {dir.File("folder"), 9, SmallFileStatus::kUnreadable, ""},
       {"NUL", 9, SmallFileStatus::kUnreadable, ""},  // a device
       {"", 9, SmallFileStatus::kMissing, ""},
   };
@@ -283,9 +255,9 @@ TEST(Win32FileTest, SmallFilesAreReadWholeWithinTheirLimit) {
 // --- Files and paths -------------------------------------------------------
 
 TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "data.bin";
+  const std::string path = dir.File("data.bin");
   std::string bytes = "BM\r\n\x1A\0tail";
   bytes.push_back('\0');
 
@@ -315,9 +287,9 @@ TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
 }
 
 TEST(Win32FileTest, CreatingNeverOpensAnExistingFile) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "Image.img.quendrix-tmp-1-0";
+  const std::string path = dir.File("Image.img.quendrix-tmp-1-0");
   WriteBytes(path, std::string(1000, 'x'));
   EXPECT_EQ(platform.CreateForWriting(path), nullptr);
   EXPECT_EQ(ReadBytes(path), std::string(1000, 'x'));
@@ -325,9 +297,9 @@ TEST(Win32FileTest, CreatingNeverOpensAnExistingFile) {
 }
 
 TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "a.bmp";
+  const std::string path = dir.File("a.bmp");
   WriteBytes(path, "BM");
   {
     std::unique_ptr<InputFile> first = platform.OpenForReading(path);
@@ -337,61 +309,61 @@ TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
   }
   EXPECT_NE(platform.OpenForReading(path), nullptr);  // closed again
   {
-    std::unique_ptr<OutputFile> out = platform.CreateForWriting(dir / "out");
+    std::unique_ptr<OutputFile> out = platform.CreateForWriting(dir.File("out"));
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(platform.OpenForReading(dir / "out"), nullptr);
+    EXPECT_EQ(platform.OpenForReading(dir.File("out")), nullptr);
   }
 }
 
 TEST(Win32FileTest, WhatCannotBeOpened) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  ASSERT_TRUE(::CreateDirectoryA((dir / "folder.bmp").c_str(), nullptr));
-  EXPECT_EQ(platform.OpenForReading(dir / "missing.bmp"), nullptr);
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("folder.bmp").c_str(), nullptr));
+  EXPECT_EQ(platform.OpenForReading(dir.File("missing.bmp")), nullptr);
   EXPECT_EQ(platform.OpenForReading(""), nullptr);
-  EXPECT_EQ(platform.OpenForReading(dir / "folder.bmp"), nullptr);
+  EXPECT_EQ(platform.OpenForReading(dir.File("folder.bmp")), nullptr);
   EXPECT_EQ(platform.OpenForReading("NUL"), nullptr);  // a device
-  EXPECT_EQ(platform.CreateForWriting(dir / "folder.bmp"), nullptr);
-  EXPECT_EQ(platform.CreateForWriting(dir / "missing\\Image.img"), nullptr);
+  EXPECT_EQ(platform.CreateForWriting(dir.File("folder.bmp")), nullptr);
+  EXPECT_EQ(platform.CreateForWriting(dir.File("missing\\Image.img")), nullptr);
   EXPECT_EQ(platform.CreateForWriting(""), nullptr);
 }
 
 TEST(Win32FileTest, PathsExistRenameAndRemove) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string file = dir / "Image.img.tmp";
-  const std::string target = dir / "Image.img";
+  const std::string file = dir.File("Image.img.tmp");
+  const std::string target = dir.File("Image.img");
   WriteBytes(file, "new");
   WriteBytes(target, "old");
-  ASSERT_TRUE(::CreateDirectoryA((dir / "sub").c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("sub").c_str(), nullptr));
 
   EXPECT_TRUE(platform.PathExists(file));
-  EXPECT_TRUE(platform.PathExists(dir / "sub"));  // a directory exists too
-  EXPECT_FALSE(platform.PathExists(dir / "none"));
+  EXPECT_TRUE(platform.PathExists(dir.File("sub")));  // a directory exists too
+  EXPECT_FALSE(platform.PathExists(dir.File("none")));
   EXPECT_FALSE(platform.PathExists(""));
 
   EXPECT_TRUE(platform.RenameFile(file, target));  // replaces the old one
   EXPECT_FALSE(platform.PathExists(file));
   EXPECT_EQ(ReadBytes(target), "new");
   WriteBytes(file, "again");
-  EXPECT_FALSE(platform.RenameFile(file, dir / "sub"));  // not over a folder
+  EXPECT_FALSE(platform.RenameFile(file, dir.File("sub")));  // not over a folder
 
   EXPECT_TRUE(platform.RemoveFile(target));
   EXPECT_FALSE(platform.PathExists(target));
   EXPECT_FALSE(platform.RemoveFile(target));
-  EXPECT_FALSE(platform.RemoveFile(dir / "sub"));  // folders are not removed
-  EXPECT_TRUE(platform.PathExists(dir / "sub"));
+  EXPECT_FALSE(platform.RemoveFile(dir.File("sub")));  // folders are not removed
+  EXPECT_TRUE(platform.PathExists(dir.File("sub")));
 }
 
 TEST(Win32FileTest, CurrentDirectoryAndSeparator) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
   char saved[MAX_PATH + 1];
   ASSERT_GT(::GetCurrentDirectoryA(sizeof saved, saved), 0u);
-  ASSERT_TRUE(::SetCurrentDirectoryA(dir.path().c_str()));
+  ASSERT_TRUE(::SetCurrentDirectoryA(dir.Path().c_str()));
   const std::string current = platform.CurrentDirectory();
   ::SetCurrentDirectoryA(saved);
-  EXPECT_TRUE(fs::equivalent(current, dir.path())) << current;
+  EXPECT_TRUE(fs::equivalent(current, dir.Path())) << current;
   EXPECT_NE(current.back(), '\\');
   EXPECT_EQ(platform.PathSeparator(), '\\');
   EXPECT_NE(dynamic_cast<Win32Platform*>(&SystemPlatform()), nullptr);
@@ -406,41 +378,41 @@ class Win32JobTest : public ::testing::Test {
   void RunJob() {
     char saved[MAX_PATH + 1];
     ASSERT_GT(::GetCurrentDirectoryA(sizeof saved, saved), 0u);
-    ASSERT_TRUE(::SetCurrentDirectoryA(dir.path().c_str()));
+    ASSERT_TRUE(::SetCurrentDirectoryA(dir.Path().c_str()));
     Win32Platform platform{&FakeMessageBox};
     CQuendrixApp app(platform);
     app.RunConversion();
     ::SetCurrentDirectoryA(saved);
   }
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
 };
 
 TEST_F(Win32JobTest, AReadOnlyOldOutputEndsTheJob) {
-  WriteBytes(dir / "Tavik.cmd", "[Convert]\r\nCtrlFile=link.txt\r\n");
-  WriteBytes(dir / "link.txt", "");
-  WriteBytes(dir / "Image.img", "old");
-  ASSERT_TRUE(::SetFileAttributesA((dir / "Image.img").c_str(), FILE_ATTRIBUTE_READONLY));
+  WriteBytes(dir.File("Tavik.cmd"), "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir.File("link.txt"), "");
+  WriteBytes(dir.File("Image.img"), "old");
+  ASSERT_TRUE(::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_READONLY));
   RunJob();
   ASSERT_EQ(boxCalls.size(), 1u);
-  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kOutputDelete, dir / "Image.img"));
+  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kOutputDelete, dir.File("Image.img")));
   EXPECT_EQ(boxCalls[0].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONERROR});
-  EXPECT_EQ(ReadBytes(dir / "Image.img"), "old");
-  ::SetFileAttributesA((dir / "Image.img").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadBytes(dir.File("Image.img")), "old");
+  ::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(Win32JobTest, TheOutputIsWrittenUnderANameOfItsOwn) {
   // A file under the first temporary name this run would try (left by a run
   // that was killed, or planted) is not opened; the output takes the next.
-  WriteBytes(dir / "Tavik.cmd", "[Convert]\r\nCtrlFile=link.txt\r\n");
-  WriteBytes(dir / "link.txt", "");
+  WriteBytes(dir.File("Tavik.cmd"), "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir.File("link.txt"), "");
   const std::string taken =
-      TemporaryOutputName(dir / "Image.img", ::GetCurrentProcessId(), 0);
+      TemporaryOutputName(dir.File("Image.img"), ::GetCurrentProcessId(), 0);
   WriteBytes(taken, "another run's");
   RunJob();
   EXPECT_TRUE(boxCalls.empty());
-  EXPECT_EQ(ReadBytes(dir / "Image.img"), std::string(256, '\0'));
+  EXPECT_EQ(ReadBytes(dir.File("Image.img")), std::string(256, '\0'));
   EXPECT_EQ(ReadBytes(taken), "another run's");
-  EXPECT_FALSE(fs::exists(TemporaryOutputName(dir / "Image.img", ::GetCurrentProcessId(), 1)));
+  EXPECT_FALSE(fs::exists(TemporaryOutputName(dir.File("Image.img"), ::GetCurrentProcessId(), 1)));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace quendrix {
 namespace {
 
 const RecordedMessage kNoControl = {MessageIcon::kError, std::string(kNoControlFile), ""};
+const RecordedMessage kNoLink = {MessageIcon::kError, std::string(kNoLinkDefinition), ""};
 
 class QuendrixAppTest : public ::testing::Test {
  protected:

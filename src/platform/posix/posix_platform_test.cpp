@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "platform/posix/pending_output.h"
-
 #include "testing/scratch_directory.h"
 
 namespace quendrix {
@@ -167,7 +166,7 @@ TEST_F(PosixPlatformTest, WritesRenamesAndRemoves) {
 
 TEST_F(PosixPlatformTest, NewFilesAreCreatedOnlyUnderFreeNames) {
   // A file, a link to a file outside and a dangling link: none is opened.
-  const fs::path outside = dir_ / "outside";
+  const fs::path outside = Path("outside");
   fs::create_directory(outside);
   std::ofstream(outside / "profile") << "mine";
   std::ofstream(Path("taken")) << "old";

@@ -150,7 +150,10 @@ std::string PosixPlatform::CurrentDirectory() {
 
 bool PosixPlatform::PathExists(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(ResolveName(path).c_str(), &info) == 0;
+  if (path.empty()) return false;
+  if (::stat(path.c_str(), &info) == 0) return true;
+  const std::string found = ResolveName(path);
+  return found != path && ::stat(found.c_str(), &info) == 0;
 }
 
 bool PosixPlatform::RemoveFile(const std::string& path) {
@@ -187,7 +190,12 @@ void PosixPlatform::ShowMessage(MessageIcon icon, std::string_view text,
 
 std::unique_ptr<InputFile> PosixPlatform::OpenForReading(const std::string& path) {
   if (path.empty()) return nullptr;
-  int fd = ::open(ResolveName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // No such file as the name stands: the name of a Windows job, perhaps.
+    const std::string found = ResolveName(path);
+    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return nullptr;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/message_line.h"
 #include "platform/control_file_text.h"
+#include "platform/message_line.h"
 #include "platform/profile.h"
 
 namespace quendrix {

@@ -154,7 +154,7 @@ std::wstring Cp932ToUtf16(std::string_view text) {
     } else {
       // No character begins here: 0x80, 0xA0, 0xFD to 0xFF, or a lead byte
       // without a valid trail byte. (Windows itself would pass 0x80 through
-      // as the control U+0080; like the POSIX build, it shows U+FFFD.)
+      // as the control U+0080.)
       result.push_back(kReplacement);
       ++i;
     }

@@ -31,8 +31,9 @@
 
 namespace quendrix {
 
-// Decodes code page 932 to UTF-16, one character at a time: a byte that does
-// not begin a valid character becomes U+FFFD and decoding goes on after it.
+// Decodes code page 932 to UTF-16 through the system's own tables, for the
+// names of files, one character at a time: a byte that does not begin a valid
+// character becomes U+FFFD (a name no file has) and decoding goes on after it.
 std::wstring Cp932ToUtf16(std::string_view text);
 
 // UTF-8 to UTF-16.

@@ -126,7 +126,11 @@ class PosixOutputFile : public OutputFile {
 // The whole text of a small file; empty when it cannot be read.
 std::string ReadSmallFile(const std::string& path) {
   std::string text;
-  int fd = ::open(ResolveName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    const std::string found = ResolveName(path);  // TAVIK.CMD, say
+    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return text;
   char buffer[4096];
   ssize_t got;

@@ -17,7 +17,7 @@ TEST(Cp932Test, DecodesEveryKindOfCharacter) {
       {"\xB6\xC5", "ｶﾅ", true},               // half-width katakana
       {"\x83\x5C\x95\x5C", "ソ表", true},      // trail bytes that are '\'
       {"\x81\x40", "\xE3\x80\x80", true},      // the ideographic space
-      {"\x87\x40", "①", true},                 // an NEC special character
+      {"\x87\x40", "①", true},                 // a circled digit, row 13
       {"\xF0\x40", "\xEE\x80\x80", true},      // user-defined: U+E000
       {"\x80\xA0\xFD\xFE\xFF", "\\x80\\xA0\\xFD\\xFE\\xFF", false},
       {"\x83", "\\x83", false},                // a lead byte at the end

@@ -1,11 +1,29 @@
 #include "app/quendrix_app.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "app/link_definition.h"
 #include "model/messages.h"
 #include "output/image_file.h"
+#include "platform/control_file_text.h"
+#include "platform/cp932.h"
+#include "platform/message_line.h"
 #include "platform/profile.h"
 
 namespace quendrix {
+namespace {
+
+// The characters of a name as the job holds it: UTF-8 when it is valid
+// UTF-8, code page 932 otherwise (a two-byte character counts once).
+size_t CharacterCount(std::string_view name) {
+  const std::string utf8 = IsValidUtf8(name) ? std::string(name) : Cp932ToUtf8(name);
+  size_t count = 0;
+  for (char byte : utf8) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
 
 CQuendrixApp::CQuendrixApp(Platform& platform)
     : platform_(platform), table_(std::make_unique<ImageTable>()) {}
@@ -41,13 +59,15 @@ bool CQuendrixApp::RunConversion() {
     platform_.ShowMessage(MessageIcon::kError, kControlFileRead, {});
     return true;
   }
+  // In whichever encoding an editor saved it (see control_file_text.h).
+  const std::string text = DecodeControlFileText(control.bytes);
   const std::string linkDefinition =
-      FindProfileValue(control.bytes, "Convert", "CtrlFile").value_or(std::string());
-  const int32_t noHeader = ProfileInt(control.bytes, "Convert", "NoHeader", 0);
+      FindProfileValue(text, "Convert", "CtrlFile").value_or(std::string());
+  const int32_t noHeader = ProfileInt(text, "Convert", "NoHeader", 0);
 
   // A name longer than its field is refused rather than cut, which could
   // name another list.
-  if (linkDefinition.size() > kMaxLinkDefinitionName ||
+  if (CharacterCount(linkDefinition) > kMaxLinkDefinitionName ||
       !platform_.PathExists(linkDefinition)) {
     platform_.ShowMessage(MessageIcon::kError, kNoLinkDefinition, {});
     return true;

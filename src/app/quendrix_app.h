@@ -25,7 +25,7 @@ namespace quendrix {
 // The largest control file read; a larger one is refused. Its two settings
 // take a few dozen bytes.
 inline constexpr size_t kMaxControlFileSize = size_t{1} << 20;
-// The longest CtrlFile value; a longer one counts as not set.
+// The longest CtrlFile value, in characters; a longer one counts as not set.
 inline constexpr size_t kMaxLinkDefinitionName = 100;
 
 class CQuendrixApp {

@@ -1,7 +1,6 @@
 #include "platform/posix/posix_platform.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/message_line.h"
+#include "platform/posix/name_resolution.h"
 #include "platform/posix/pending_output.h"
 
 namespace quendrix {
@@ -130,7 +130,18 @@ int OpenRegularFile(const std::string& path, struct stat& info) {
     errno = ENOENT;
     return -1;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // No such file as the name stands: the name of a Windows job, perhaps.
+    const int missing = errno;  // the search may leave another
+    const std::string found = ResolveName(path);
+    if (found != path) {
+      fd = ::open(found.c_str(), kFlags);
+    } else {
+      errno = missing;
+    }
+  }
   if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);  // a directory, a FIFO or a device is no file to read
@@ -141,29 +152,6 @@ int OpenRegularFile(const std::string& path, struct stat& info) {
 }
 
 }  // namespace
-
-std::string Cp932ToUtf8(std::string_view text) {
-  std::string result;
-  iconv_t cd = ::iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::vector<char> input(text.begin(), text.end());
-  char* in = input.data();
-  size_t inLeft = input.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* out = buffer;
-    size_t outLeft = sizeof buffer;
-    size_t done = ::iconv(cd, &in, &inLeft, &out, &outLeft);
-    result.append(buffer, static_cast<size_t>(out - buffer));
-    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-      result += "\xEF\xBF\xBD";  // U+FFFD for a byte that does not decode
-      ++in;
-      --inLeft;
-    }
-  }
-  ::iconv_close(cd);
-  return result;
-}
 
 std::string PosixPlatform::CurrentDirectory() {
   // A deleted directory gives no path, and neither does one whose path is
@@ -179,7 +167,10 @@ std::string PosixPlatform::CurrentDirectory() {
 
 bool PosixPlatform::PathExists(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+  if (path.empty()) return false;
+  if (::stat(path.c_str(), &info) == 0) return true;
+  const std::string found = ResolveName(path);
+  return found != path && ::stat(found.c_str(), &info) == 0;
 }
 
 bool PosixPlatform::RemoveFile(const std::string& path) {

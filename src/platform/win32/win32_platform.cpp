@@ -148,7 +148,7 @@ std::wstring Cp932ToUtf16(std::string_view text) {
     } else {
       // No character begins here: 0x80, 0xA0, 0xFD to 0xFF, or a lead byte
       // without a valid trail byte. (Windows itself would pass 0x80 through
-      // as the control U+0080; like the POSIX build, it shows U+FFFD.)
+      // as the control U+0080.)
       result.push_back(kReplacement);
       ++i;
     }
@@ -156,12 +156,23 @@ std::wstring Cp932ToUtf16(std::string_view text) {
   return result;
 }
 
-std::string Cp932ToUtf8(std::string_view text) {
-  return Utf16ToUtf8(Cp932ToUtf16(text));
+std::wstring Utf8ToUtf16(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring result(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                        result.data(), length);
+  return result;
+}
+
+std::wstring WidePath(std::string_view path) {
+  return IsValidUtf8(path) ? Utf8ToUtf16(path) : Cp932ToUtf16(path);
 }
 
 std::wstring MessageBoxText(std::string_view text, std::string_view name) {
-  return Cp932ToUtf16(FillName(text, name));
+  return Utf8ToUtf16(FillName(MessageTextUtf8(text), NameForDisplay(name)));
 }
 
 UINT MessageBoxFlags(MessageIcon icon) {
@@ -188,34 +199,37 @@ int WINAPI ShowMessageBoxIfInteractive(HWND owner, LPCWSTR text,
 }
 
 std::string Win32Platform::CurrentDirectory() {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
-    DWORD length = ::GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()),
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()),
                                           buffer.data());
     if (length == 0) return std::string();
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) {
+      return Utf16ToUtf8(std::wstring(buffer.data(), length));
+    }
     buffer.resize(length + 1);  // the size it needs, terminating zero included
   }
 }
 
 bool Win32Platform::PathExists(const std::string& path) {
   return !path.empty() &&
-         ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+         ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32Platform::RemoveFile(const std::string& path) {
-  return ::DeleteFileA(path.c_str()) != 0;
+  return ::DeleteFileW(WidePath(path).c_str()) != 0;
 }
 
 bool Win32Platform::RenameFile(const std::string& from, const std::string& to) {
-  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 SmallFile Win32Platform::ReadSmallFile(const std::string& path, size_t limit) {
   SmallFile file;
   if (path.empty()) return file;
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     file.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -262,7 +276,7 @@ void Win32Platform::ShowMessage(MessageIcon icon, std::string_view text,
 
 std::unique_ptr<InputFile> Win32Platform::OpenForReading(const std::string& path) {
   if (path.empty()) return nullptr;
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr,
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -276,7 +290,7 @@ std::unique_ptr<OutputFile> Win32Platform::CreateForWriting(
     const std::string& path) {
   if (path.empty()) return nullptr;
   // CREATE_NEW: fails when the name is taken, by a file or a link.
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;

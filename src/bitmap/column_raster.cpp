@@ -161,9 +161,13 @@ ColumnRasterBuilder::Range ColumnRasterBuilder::TileRange(size_t n) const {
 void ColumnRasterBuilder::ConvertTile(size_t n, const uint8_t* data, size_t begin) {
   const size_t first = FirstRow(n);
   const size_t rows = std::min(kTileRows, height_ - first);
-  // Where each row of the tile starts in `data`.
+  // Where each row of the tile starts in `data`: one stride further on for
+  // each row down in a top-down picture, one stride back in a bottom-up one.
   const uint8_t* source[kTileRows];
-  for (size_t k = 0; k < rows; ++k) source[k] = data + (RowOffset(entry_, first + k) - begin);
+  const auto at = static_cast<ptrdiff_t>(RowOffset(entry_, first) - begin);
+  const ptrdiff_t step = entry_.rows.topDown ? ptrdiff_t{entry_.rows.stride}
+                                             : -ptrdiff_t{entry_.rows.stride};
+  for (size_t k = 0; k < rows; ++k) source[k] = data + (at + static_cast<ptrdiff_t>(k) * step);
   // The band bytes of one strip of the tile's rows (32 KiB): small enough
   // for the stack, and so the same memory for every tile.
   alignas(64) uint8_t tile[kTileRows * kStripBands];

@@ -112,8 +112,10 @@ HeaderVerdict ParseBitmapHeader(std::span<const uint8_t> head, int64_t fileSize,
     // Every row padded to whole 4-byte words, as Windows reads them.
     const uint64_t stride = (uint64_t{parsed.width} * parsed.bitCount + 31) / 32 * 4;
     const uint64_t rowBytes = stride * parsed.height;
-    const bool holdsEveryRow = parsed.width > 0 && parsed.height > 0 && parsed.dataOffset >= 0 &&
-                               parsed.dataOffset + rowBytes <= static_cast<uint64_t>(fileSize);
+    // (At most 65535 rows of 65536 bytes: the sum cannot overflow.)
+    const bool holdsEveryRow =
+        parsed.width > 0 && parsed.height > 0 && parsed.dataOffset >= 0 &&
+        int64_t{parsed.dataOffset} + static_cast<int64_t>(rowBytes) <= fileSize;
     if (holdsEveryRow) {
       if (rowBytes > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         return HeaderVerdict::kBadSize;

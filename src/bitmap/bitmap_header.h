@@ -8,7 +8,8 @@
 //
 //   offset  size  field
 //   0       2     "BM"
-//   2       4     file size (not read: Windows itself ignores it)
+//   2       4     file size (Windows ignores it; read only for encoded data
+//                 and for files that do not hold all their rows)
 //   10      4     offset of the pixel data
 //   14      4     info header size
 //

@@ -446,6 +446,19 @@ TEST(BitmapHeaderTest, EveryFormOfAPictureGivesTheSameBlock) {
   }
 }
 
+TEST(BitmapHeaderTest, RowsWithoutPaddingAreCountedFromTheStartOfTheData) {
+  // 1 bit, 13 x 4: rows of 2 bytes where 4 are due, and a byte after them
+  // that the file-size field counts. The rows are taken from the start of the
+  // data and the byte left over at its end, in either order of rows.
+  for (int32_t height : {4, -4}) {
+    const BmpBuilder plain = Pattern(1, 13, height);
+    BmpBuilder unpadded = plain;
+    unpadded.pixels = Unpadded(plain);
+    unpadded.trailingBytes = 1;
+    EXPECT_EQ(Converted(unpadded.Build()), Converted(plain.Build())) << height;
+  }
+}
+
 TEST(BitmapHeaderTest, APicturesMemoryIsItsRowsNotTheBytesAfterThem) {
   // A 1 x 1 picture followed by 8 MiB that its file-size field counts.
   BmpBuilder b = Pattern(8, 1, 1);

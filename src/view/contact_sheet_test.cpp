@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "testing/scratch_directory.h"
 #include "testing/view_test_files.h"
 
 namespace quendrix::view {
@@ -93,7 +94,7 @@ TEST(ContactSheet, DrawsEveryPictureFramedAndScaled) {
     }
     Sheet sheet;
     ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, plan, sheet), "");
-    quendrix::testing::ScratchDirectory dir;
+    ScratchDirectory dir;
     const std::string path = dir.File("sheet.png");
     ASSERT_EQ(WritePng(sheet, path), "");
     ExpectSheetShows(quendrix::testing::ReadPng(path), sources, plan);
@@ -186,7 +187,7 @@ TEST(ContactSheet, WriteFailureNamesTheFileAndLeavesNone) {
   Sheet sheet;
   ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, PlanSheet(drawn.pictures, 1),
                       sheet), "");
-  quendrix::testing::ScratchDirectory dir;
+  ScratchDirectory dir;
   const std::string path = dir.File("missing/sheet.png");
   const std::string error = WritePng(sheet, path);
   EXPECT_NE(error.find(path), std::string::npos) << error;

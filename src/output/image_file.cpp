@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bitmap/column_raster.h"
+#include "bitmap/pixel_reader.h"
 #include "model/messages.h"
 #include "output/packed_bcd.h"
 

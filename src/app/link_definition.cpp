@@ -135,7 +135,7 @@ int ReadLinkDefinition(Platform& platform, const std::string& name,
                        ImageTable& table) {
   std::unique_ptr<InputFile> file = platform.OpenForReading(name);
   if (!file) {
-    platform.ShowMessage(MessageIcon::kError, kDefinitionOpen, name);
+    platform.ShowMessage(MessageIcon::kError, kMessageDefinitionNotOpened, name);
     return -1;
   }
   // A first pass finds the encoding; the second reads the lines.

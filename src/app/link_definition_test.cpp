@@ -165,11 +165,11 @@ TEST_F(ReadLinkDefinitionTest, FillsSlotsOnlyWithAcceptedBitmaps) {
   EXPECT_EQ(table_.slots[3].dataSize, 0);
 
   const std::vector<RecordedMessage> expected = {
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), ""},
-      {MessageIcon::kQuestion, std::string(kNotABitmap), "bad.bmp"},
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), ""},
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), "bmp"},
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), "missing.bmp"},
+      {MessageIcon::kQuestion, std::string(kMessageBitmapNotOpened), ""},
+      {MessageIcon::kQuestion, std::string(kMessageNotABitmap), "bad.bmp"},
+      {MessageIcon::kQuestion, std::string(kMessageBitmapNotOpened), ""},
+      {MessageIcon::kQuestion, std::string(kMessageBitmapNotOpened), "bmp"},
+      {MessageIcon::kQuestion, std::string(kMessageBitmapNotOpened), "missing.bmp"},
   };
   EXPECT_EQ(platform_.messages, expected);
 }
@@ -232,7 +232,7 @@ TEST_F(ReadLinkDefinitionTest, AFileThatCannotBeOpenedEndsTheJob) {
     EXPECT_EQ(ReadLinkDefinition(platform_, name, table_), -1) << name;
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0],
-              (RecordedMessage{MessageIcon::kError, std::string(kDefinitionOpen), name}));
+              (RecordedMessage{MessageIcon::kError, std::string(kMessageDefinitionNotOpened), name}));
   }
 }
 

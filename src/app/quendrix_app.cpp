@@ -33,7 +33,7 @@ bool CQuendrixApp::RunConversion() {
   // another one (such as the root) to delete, read or write files there.
   const std::string directory = platform_.CurrentDirectory();
   if (directory.empty()) {
-    platform_.ShowMessage(MessageIcon::kError, kNoCurrentDirectory, {});
+    platform_.ShowMessage(MessageIcon::kError, kMessageNoCurrentDirectory, {});
     return true;
   }
   // The separator is appended whatever the directory ends with.
@@ -45,18 +45,18 @@ bool CQuendrixApp::RunConversion() {
   // One that cannot be deleted would pass for this run's result: the job
   // ends and says so.
   if (platform_.PathExists(outputPath) && !platform_.RemoveFile(outputPath)) {
-    platform_.ShowMessage(MessageIcon::kError, kOutputDelete, outputPath);
+    platform_.ShowMessage(MessageIcon::kError, kMessageOutputNotDeleted, outputPath);
     return true;
   }
 
   // The control file is read once, whole, and only when it is small.
   const SmallFile control = platform_.ReadSmallFile(controlPath, kMaxControlFileSize);
   if (control.status == SmallFileStatus::kMissing) {
-    platform_.ShowMessage(MessageIcon::kError, kNoControlFile, {});
+    platform_.ShowMessage(MessageIcon::kError, kMessageNoControlFile, {});
     return true;
   }
   if (control.status != SmallFileStatus::kRead) {
-    platform_.ShowMessage(MessageIcon::kError, kControlFileRead, {});
+    platform_.ShowMessage(MessageIcon::kError, kMessageControlFileUnreadable, {});
     return true;
   }
   // In whichever encoding an editor saved it (see control_file_text.h).
@@ -69,7 +69,7 @@ bool CQuendrixApp::RunConversion() {
   // name another list.
   if (CharacterCount(linkDefinition) > kMaxLinkDefinitionName ||
       !platform_.PathExists(linkDefinition)) {
-    platform_.ShowMessage(MessageIcon::kError, kNoLinkDefinition, {});
+    platform_.ShowMessage(MessageIcon::kError, kMessageNoLinkDefinition, {});
     return true;
   }
   if (ReadLinkDefinition(platform_, linkDefinition, *table_) != 0) return true;

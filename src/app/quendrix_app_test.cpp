@@ -11,8 +11,8 @@
 namespace quendrix {
 namespace {
 
-const RecordedMessage kNoControl = {MessageIcon::kError, std::string(kNoControlFile), ""};
-const RecordedMessage kNoLink = {MessageIcon::kError, std::string(kNoLinkDefinition), ""};
+const RecordedMessage kNoControl = {MessageIcon::kError, std::string(kMessageNoControlFile), ""};
+const RecordedMessage kNoLink = {MessageIcon::kError, std::string(kMessageNoLinkDefinition), ""};
 
 class QuendrixAppTest : public ::testing::Test {
  protected:
@@ -74,7 +74,7 @@ TEST_F(QuendrixAppTest, WithoutACurrentDirectoryNothingIsTouched) {
   Run();
   EXPECT_EQ(platform_.messages,
             (std::vector<RecordedMessage>{
-                {MessageIcon::kError, std::string(kNoCurrentDirectory), ""}}));
+                {MessageIcon::kError, std::string(kMessageNoCurrentDirectory), ""}}));
   EXPECT_TRUE(platform_.smallFileReads.empty());
   EXPECT_TRUE(platform_.opensForReading.empty());
   EXPECT_EQ(platform_.FileBytes("/Image.img"), "someone's");
@@ -89,12 +89,12 @@ TEST_F(QuendrixAppTest, AnOldOutputThatCannotBeDeletedEndsTheJob) {
   Run();
   EXPECT_EQ(platform_.messages,
             (std::vector<RecordedMessage>{
-                {MessageIcon::kError, std::string(kOutputDelete), "/job/Image.img"}}));
+                {MessageIcon::kError, std::string(kMessageOutputNotDeleted), "/job/Image.img"}}));
   EXPECT_TRUE(platform_.smallFileReads.empty());
 }
 
 TEST_F(QuendrixAppTest, ControlFilesThatCannotBeRead) {
-  const RecordedMessage unreadable = {MessageIcon::kError, std::string(kControlFileRead), ""};
+  const RecordedMessage unreadable = {MessageIcon::kError, std::string(kMessageControlFileUnreadable), ""};
   const std::string settings = "[Convert]\nCtrlFile=link.txt\n";
   platform_.AddFile("link.txt", "");
   const struct {

@@ -148,11 +148,11 @@ HeaderVerdict ParseBitmapHeader(std::span<const uint8_t> head, int64_t fileSize,
 std::string_view VerdictMessage(HeaderVerdict verdict) {
   switch (verdict) {
     case HeaderVerdict::kNotABitmap:
-      return kNotABitmap;
+      return kMessageNotABitmap;
     case HeaderVerdict::kBadColorDepth:
-      return kBadColorDepth;
+      return kMessageBadColorDepth;
     case HeaderVerdict::kBadSize:
-      return kBadSize;
+      return kMessageBadSize;
     case HeaderVerdict::kAccepted:
       break;
   }
@@ -169,10 +169,10 @@ int ReadBitmapHeader(Platform& platform, std::string_view name,
     return 0;
   };
 
-  if (name.size() > kMaxPathLength) return reject(kBitmapOpen);
+  if (name.size() > kMaxPathLength) return reject(kMessageBitmapNotOpened);
   entry.path.assign(name);
   std::unique_ptr<InputFile> file = platform.OpenForReading(entry.path);
-  if (!file) return reject(kBitmapOpen);
+  if (!file) return reject(kMessageBitmapNotOpened);
 
   uint8_t head[kMaxHeaderBytes];
   size_t got = 0;

@@ -249,14 +249,14 @@ TEST(BitmapHeaderTest, ReadingShowsWhyABitmapIsLeftOut) {
   platform.AddFile(longName, Sound8Bit().Build());
 
   const ReadCase cases[] = {
-      {"missing", "none.bmp", kBitmapOpen},
-      {"empty name", "", kBitmapOpen},
-      {"a directory", "folder.bmp", kBitmapOpen},
-      {"in use", "busy.bmp", kBitmapOpen},
-      {"not a bitmap", "text.bmp", kNotABitmap},
-      {"24 bits", "deep.bmp", kBadColorDepth},
-      {"odd size", "odd.bmp", kBadSize},
-      {"a name over 149 bytes", longName.c_str(), kBitmapOpen},
+      {"missing", "none.bmp", kMessageBitmapNotOpened},
+      {"empty name", "", kMessageBitmapNotOpened},
+      {"a directory", "folder.bmp", kMessageBitmapNotOpened},
+      {"in use", "busy.bmp", kMessageBitmapNotOpened},
+      {"not a bitmap", "text.bmp", kMessageNotABitmap},
+      {"24 bits", "deep.bmp", kMessageBadColorDepth},
+      {"odd size", "odd.bmp", kMessageBadSize},
+      {"a name over 149 bytes", longName.c_str(), kMessageBitmapNotOpened},
   };
   for (const ReadCase& c : cases) {
     platform.messages.clear();

@@ -57,10 +57,10 @@ bool WritePictures(Platform& platform, const ImageTable& table,
       case ConvertResult::kConverted:
         break;
       case ConvertResult::kCannotRead:
-        platform.ShowMessage(MessageIcon::kQuestion, kBitmapRead, entry.path);
+        platform.ShowMessage(MessageIcon::kQuestion, kMessageBitmapNotRead, entry.path);
         continue;
       case ConvertResult::kNoMemory:
-        platform.ShowMessage(MessageIcon::kQuestion, kBitmapMemory, entry.path);
+        platform.ShowMessage(MessageIcon::kQuestion, kMessageBitmapNoMemory, entry.path);
         continue;
     }
     if (headers) {
@@ -93,7 +93,7 @@ bool WriteImageFile(Platform& platform, const ImageTable& table,
     if (!file && !platform.PathExists(temporary)) break;
   }
   if (!file) {
-    platform.ShowMessage(MessageIcon::kError, kOutputCreate, outputPath);
+    platform.ShowMessage(MessageIcon::kError, kMessageOutputNotCreated, outputPath);
     return false;
   }
   uint64_t length = 0;
@@ -102,12 +102,12 @@ bool WriteImageFile(Platform& platform, const ImageTable& table,
   file.reset();
   if (!written) {
     platform.RemoveFile(temporary);
-    platform.ShowMessage(MessageIcon::kError, kOutputWrite, outputPath);
+    platform.ShowMessage(MessageIcon::kError, kMessageOutputNotWritten, outputPath);
     return false;
   }
   if (!platform.RenameFile(temporary, outputPath)) {
     platform.RemoveFile(temporary);
-    platform.ShowMessage(MessageIcon::kError, kOutputCreate, outputPath);
+    platform.ShowMessage(MessageIcon::kError, kMessageOutputNotCreated, outputPath);
     return false;
   }
   return true;

@@ -110,7 +110,7 @@ TEST_F(ImageFileTest, APictureThatCannotBeReadIsLeftOutWhole) {
   EXPECT_EQ(bytes[24 + 7], 1) << "the third picture follows the first directly";
   ASSERT_EQ(platform_.messages.size(), 1u);
   EXPECT_EQ(platform_.messages[0],
-            (RecordedMessage{MessageIcon::kQuestion, std::string(kBitmapRead), "gone.bmp"}));
+            (RecordedMessage{MessageIcon::kQuestion, std::string(kMessageBitmapNotRead), "gone.bmp"}));
 }
 
 TEST_F(ImageFileTest, APictureWithoutMemoryIsLeftOutWhole) {
@@ -125,7 +125,7 @@ TEST_F(ImageFileTest, APictureWithoutMemoryIsLeftOutWhole) {
   Bytes bytes = FileBytes(platform_, kOutput);
   EXPECT_EQ(bytes.size(), 256u);
   ASSERT_EQ(platform_.messages.size(), 1u);
-  EXPECT_EQ(platform_.messages[0].text, kBitmapMemory);
+  EXPECT_EQ(platform_.messages[0].text, kMessageBitmapNoMemory);
   EXPECT_EQ(platform_.messages[0].name, "big.bmp");
 }
 
@@ -147,7 +147,7 @@ TEST_F(ImageFileTest, AFullDiskEndsTheJobAndLeavesNoFile) {
     EXPECT_TRUE(platform_.FilesStartingWith(TemporaryOutputPath(kOutput)).empty()) << space;
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0],
-              (RecordedMessage{MessageIcon::kError, std::string(kOutputWrite), kOutput}));
+              (RecordedMessage{MessageIcon::kError, std::string(kMessageOutputNotWritten), kOutput}));
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(ImageFileTest, AnOutputThatCannotBeCreated) {
   EXPECT_FALSE(platform_.HasFile(kOutput));
   ASSERT_EQ(platform_.messages.size(), 1u);
   EXPECT_EQ(platform_.messages[0],
-            (RecordedMessage{MessageIcon::kError, std::string(kOutputCreate), kOutput}));
+            (RecordedMessage{MessageIcon::kError, std::string(kMessageOutputNotCreated), kOutput}));
 }
 
 TEST_F(ImageFileTest, TakenTemporaryNamesAreLeftAloneAndSkipped) {
@@ -183,7 +183,7 @@ TEST_F(ImageFileTest, TakenTemporaryNamesAreLeftAloneAndSkipped) {
   EXPECT_FALSE(WriteImageFile(platform_, table_, kOutput, 1));
   EXPECT_FALSE(platform_.HasFile(kOutput));
   EXPECT_EQ(platform_.messages,
-            (std::vector<RecordedMessage>{{MessageIcon::kError, std::string(kOutputCreate), kOutput}}));
+            (std::vector<RecordedMessage>{{MessageIcon::kError, std::string(kMessageOutputNotCreated), kOutput}}));
   EXPECT_EQ(platform_.FileBytes(first), "other run");
 }
 

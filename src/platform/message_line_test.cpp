@@ -9,9 +9,9 @@ namespace quendrix {
 namespace {
 
 TEST(MessageLineTest, ShowsTheStoredTextInUtf8) {
-  EXPECT_EQ(MessageLine(MessageIcon::kError, kNoControlFile, ""),
+  EXPECT_EQ(MessageLine(MessageIcon::kError, kMessageNoControlFile, ""),
             "Quendrix: error: 制御コマンドファイル(Tavik.cmd)がカレントに存在しません。");
-  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kBadColorDepth, "a.bmp"),
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageBadColorDepth, "a.bmp"),
             "Quendrix: warning: a.bmp ビットマップファイルがモノクロ・１６色・２５６色のどれかの設定になっていません。");
 }
 
@@ -20,16 +20,16 @@ TEST(MessageLineTest, NamesAreShownAsUtf8OrDecodedFromCodePage932) {
   const std::string utf8Name = "画像.bmp";
   const std::string cp932Name = "\x89\xE6\x91\x9C.bmp";
   const std::string expected = "Quendrix: warning: ビットマップファイル　画像.bmp がオープンできません。";
-  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kBitmapOpen, utf8Name), expected);
-  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kBitmapOpen, cp932Name), expected);
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageBitmapNotOpened, utf8Name), expected);
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageBitmapNotOpened, cp932Name), expected);
   // An empty name leaves nothing where %s stood.
-  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kBitmapOpen, ""),
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageBitmapNotOpened, ""),
             "Quendrix: warning: ビットマップファイル　 がオープンできません。");
 }
 
 TEST(MessageLineTest, BytesThatDecodeInNeitherEncodingShowAsHex) {
   // 0xFF and 0x80 begin no character of code page 932; 0x83 has no trail.
-  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kNotABitmap, "\xFF\x80x\x83"),
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageNotABitmap, "\xFF\x80x\x83"),
             "Quendrix: warning: \\xFF\\x80x\\x83 ビットマップファイルではありません。");
 }
 
@@ -47,7 +47,7 @@ TEST(MessageLineTest, ControlCharactersInNamesShowAsHex) {
       {"caf\xC3\xA9.bmp", "café.bmp"},          // ordinary UTF-8 stays
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kNotABitmap, c.name),
+    EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kMessageNotABitmap, c.name),
               "Quendrix: warning: " + c.shown + " ビットマップファイルではありません。");
   }
 }

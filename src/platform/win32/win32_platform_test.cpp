@@ -104,9 +104,9 @@ class Win32MessageTest : public ::testing::Test {
 
 TEST_F(Win32MessageTest, ShowsAModalBoxWithoutOwnerInUtf16) {
   std::string written = CaptureStandardError([&] {
-    platform.ShowMessage(MessageIcon::kQuestion, kBitmapOpen,
+    platform.ShowMessage(MessageIcon::kQuestion, kMessageBitmapNotOpened,
                          "\x89\xE6\x91\x9C.bmp");
-    platform.ShowMessage(MessageIcon::kError, kNoControlFile, "");
+    platform.ShowMessage(MessageIcon::kError, kMessageNoControlFile, "");
   });
   EXPECT_EQ(written, "");  // shown, so nothing on standard error
   ASSERT_EQ(boxCalls.size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(Win32MessageTest, NamesInEitherEncodingAndBytesInNeither) {
   };
   for (const auto& c : cases) {
     boxCalls.clear();
-    platform.ShowMessage(MessageIcon::kQuestion, kNotABitmap, c.name);
+    platform.ShowMessage(MessageIcon::kQuestion, kMessageNotABitmap, c.name);
     ASSERT_EQ(boxCalls.size(), 1u);
     EXPECT_EQ(boxCalls[0].text.substr(0, c.shown.size()), c.shown);
   }
@@ -144,12 +144,12 @@ TEST_F(Win32MessageTest, FallsBackToStandardErrorWhenNoBoxCanBeShown) {
   for (int answer : {0, -1}) {
     boxAnswer = answer;
     std::string written = CaptureStandardError([&] {
-      platform.ShowMessage(MessageIcon::kQuestion, kNotABitmap, "x.bmp");
-      platform.ShowMessage(MessageIcon::kError, kNoControlFile, "");
+      platform.ShowMessage(MessageIcon::kQuestion, kMessageNotABitmap, "x.bmp");
+      platform.ShowMessage(MessageIcon::kError, kMessageNoControlFile, "");
     });
     EXPECT_EQ(written,
-              MessageLine(MessageIcon::kQuestion, kNotABitmap, "x.bmp") + "\n" +
-                  MessageLine(MessageIcon::kError, kNoControlFile, "") + "\n")
+              MessageLine(MessageIcon::kQuestion, kMessageNotABitmap, "x.bmp") + "\n" +
+                  MessageLine(MessageIcon::kError, kMessageNoControlFile, "") + "\n")
         << "answer " << answer;
     EXPECT_EQ(written.substr(0, 34), "Quendrix: warning: x.bmp \xE3\x83\x93\xE3\x83\x83\xE3\x83\x88");
   }
@@ -168,14 +168,14 @@ TEST(Win32InteractiveTest, NoBoxInAWindowStationNobodySees) {
   const int answer = ShowMessageBoxIfInteractive(nullptr, L"t", L"Quendrix", MB_OK);
   std::string written = CaptureStandardError([] {
     Win32Platform platform;
-    platform.ShowMessage(MessageIcon::kError, kNoControlFile, "");
+    platform.ShowMessage(MessageIcon::kError, kMessageNoControlFile, "");
   });
   ::SetProcessWindowStation(saved);
   ::CloseWindowStation(hidden);
 
   EXPECT_FALSE(interactive);
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(written, MessageLine(MessageIcon::kError, kNoControlFile, "") + "\n");
+  EXPECT_EQ(written, MessageLine(MessageIcon::kError, kMessageNoControlFile, "") + "\n");
 }
 
 // --- Profiles --------------------------------------------------------------
@@ -395,7 +395,7 @@ TEST_F(Win32JobTest, AReadOnlyOldOutputEndsTheJob) {
   ASSERT_TRUE(::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_READONLY));
   RunJob();
   ASSERT_EQ(boxCalls.size(), 1u);
-  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kOutputDelete, dir.File("Image.img")));
+  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kMessageOutputNotDeleted, dir.File("Image.img")));
   EXPECT_EQ(boxCalls[0].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONERROR});
   EXPECT_EQ(ReadBytes(dir.File("Image.img")), "old");
   ::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -7,6 +7,7 @@
 #include "model/messages.h"
 #include "testing/bmp_builder.h"
 #include "testing/fake_platform.h"
+#include "testing/utf16_bytes.h"
 
 namespace quendrix {
 namespace {
@@ -28,18 +29,8 @@ class QuendrixAppTest : public ::testing::Test {
 // byte-order mark whose first line is an entry.
 TEST_F(QuendrixAppTest, ControlFilesInEveryEncodingRunTheJob) {
   const std::u16string text = u"[Convert]\r\nCtrlFile=一覧.txt\r\nNoHeader=1\r\n";
-  auto utf16 = [&](bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-      const char high = static_cast<char>(unit >> 8);
-      const char low = static_cast<char>(unit & 0xFF);
-      bytes += bigEndian ? high : low;
-      bytes += bigEndian ? low : high;
-    }
-    return bytes;
-  };
   const std::string utf8 = "[Convert]\r\nCtrlFile=一覧.txt\r\nNoHeader=1\r\n";
-  const std::string controls[] = {utf8, "\xEF\xBB\xBF" + utf8, utf16(false), utf16(true)};
+  const std::string controls[] = {utf8, "\xEF\xBB\xBF" + utf8, Utf16Bytes(text, false), Utf16Bytes(text, true)};
   BmpBuilder bitmap;
   bitmap.Paint([](int, int) { return 0u; });
   platform_.AddFile("画像.bmp", bitmap.Build());

@@ -110,7 +110,7 @@ HeaderVerdict ParseBitmapHeader(std::span<const uint8_t> head, int64_t fileSize,
     }
   } else {
     // Every row padded to whole 4-byte words, as Windows reads them.
-    const uint64_t stride = (uint64_t{parsed.width} * parsed.bitCount + 31) / 32 * 4;
+    const uint64_t stride = PaddedRowBytes(parsed.width, parsed.bitCount);
     const uint64_t rowBytes = stride * parsed.height;
     // (At most 65535 rows of 65536 bytes: the sum cannot overflow.)
     const bool holdsEveryRow =

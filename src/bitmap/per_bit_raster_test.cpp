@@ -6,24 +6,12 @@
 
 #include "bitmap/column_raster.h"
 #include "testing/bmp_builder.h"
+#include "testing/random_picture.h"
 
 namespace quendrix {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// An entry whose rows fill its dataSize bytes, bottom row first.
-ImageEntry Entry(uint16_t bitCount, uint16_t width, uint16_t height, size_t dataSize) {
-  ImageEntry entry;
-  entry.bitCount = bitCount;
-  entry.width = width;
-  entry.height = height;
-  entry.dataSize = static_cast<int32_t>(dataSize);
-  entry.rows.stride = height > 0 ? static_cast<uint32_t>(dataSize / height) : 0;
-  entry.colorTable.fill(kBlack);
-  entry.colorTable[0] = kWhite;
-  return entry;
-}
 
 Bytes Convert(const ImageEntry& entry, const Bytes& pixels) {
   Bytes block(BlockSize(entry), 0xEE);
@@ -37,7 +25,7 @@ Bytes Convert(const ImageEntry& entry, const Bytes& pixels) {
 TEST(PerBitRasterTest, OneBitKeepsOrInvertsTheStoredBitsAndMasksTheEdge) {
   // 13 x 2: bottom row AB CD 00 00, then the top row 12 FF 00 00.
   const Bytes pixels = {0xAB, 0xCD, 0x00, 0x00, 0x12, 0xFF, 0x00, 0x00};
-  ImageEntry entry = Entry(1, 13, 2, pixels.size());
+  ImageEntry entry = PlainEntry(1, 13, 2, pixels.size());
   entry.color0Blue = 255;
   EXPECT_EQ(Convert(entry, pixels), (Bytes{0x12, 0xAB, 0xF8, 0xC8}));
   entry.color0Blue = 0;
@@ -48,7 +36,7 @@ TEST(PerBitRasterTest, OneBitWithAnyOtherBlueJudgesEachPixelsColour) {
   // Entry 0 is a pale blue (blue 200), entry 1 white: stored 0 bits are
   // black, stored 1 bits white. Bits beyond the width stay 0.
   const Bytes pixels = {0xF0, 0x00, 0x00, 0x00};
-  ImageEntry entry = Entry(1, 6, 1, pixels.size());
+  ImageEntry entry = PlainEntry(1, 6, 1, pixels.size());
   entry.colorTable[0] = {200, 255, 255, 0};
   entry.colorTable[1] = kWhite;
   entry.color0Blue = 200;
@@ -58,7 +46,7 @@ TEST(PerBitRasterTest, OneBitWithAnyOtherBlueJudgesEachPixelsColour) {
 }
 
 TEST(PerBitRasterTest, FourBitNibblesUpToTheRightEdge) {
-  ImageEntry entry = Entry(4, 5, 1, 4);
+  ImageEntry entry = PlainEntry(4, 5, 1, 4);
   EXPECT_EQ(Convert(entry, {0x01, 0x23, 0x4F, 0x00}), (Bytes{0x78}));
   entry.width = 6;
   EXPECT_EQ(Convert(entry, {0x01, 0x23, 0x45, 0x00}), (Bytes{0x7C}));
@@ -68,10 +56,10 @@ TEST(PerBitRasterTest, FourBitNibblesUpToTheRightEdge) {
 }
 
 TEST(PerBitRasterTest, EightBitWhiteTestIgnoresTheReservedByte) {
-  ImageEntry entry = Entry(8, 10, 1, 12);
+  ImageEntry entry = PlainEntry(8, 10, 1, 12);
   EXPECT_EQ(Convert(entry, {0, 5, 0, 5, 0, 5, 0, 5, 0, 5, 9, 9}), (Bytes{0x55, 0x40}));
 
-  entry = Entry(8, 8, 1, 8);
+  entry = PlainEntry(8, 8, 1, 8);
   entry.colorTable[0] = {255, 255, 255, 0};
   entry.colorTable[1] = {255, 255, 255, 200};
   entry.colorTable[2] = {254, 255, 255, 0};
@@ -81,7 +69,7 @@ TEST(PerBitRasterTest, EightBitWhiteTestIgnoresTheReservedByte) {
 
 TEST(PerBitRasterTest, RowsLieWhereTheRowLayoutPlacesThem) {
   // 4 x 2, rows 6 bytes apart: bottom-up, row 0 at bytes 6-9, row 1 at 0-3.
-  ImageEntry entry = Entry(8, 4, 2, 12);
+  ImageEntry entry = PlainEntry(8, 4, 2, 12);
   const Bytes pixels = {0, 0, 0, 0, 5, 5, 0, 5, 0, 5, 5, 5, 5, 5};
   EXPECT_EQ(Convert(entry, pixels), (Bytes{0x50, 0x00}));
   entry.rows.topDown = true;  // row 0 at bytes 0-3, row 1 at bytes 6-9
@@ -92,7 +80,7 @@ TEST(PerBitRasterTest, RowsLieWhereTheRowLayoutPlacesThem) {
 
 TEST(PerBitRasterTest, BandsFollowOneAnotherRowByRow) {
   // 16 x 2 at 8 bits: band 0 holds rows 0 and 1, then band 1.
-  ImageEntry entry = Entry(8, 16, 2, 32);
+  ImageEntry entry = PlainEntry(8, 16, 2, 32);
   Bytes pixels(32, 0);
   pixels[16 + 0] = 1;   // top row (stored last), column 0
   pixels[0 + 15] = 1;   // bottom row, column 15
@@ -100,11 +88,11 @@ TEST(PerBitRasterTest, BandsFollowOneAnotherRowByRow) {
 }
 
 TEST(PerBitRasterTest, BlockLengths) {
-  EXPECT_EQ(BlockSize(Entry(1, 0, 5, 4)), 0u);
-  EXPECT_EQ(BlockSize(Entry(8, 7, 3, 24)), 3u);
-  EXPECT_EQ(BlockSize(Entry(8, 8, 3, 24)), 3u);
-  EXPECT_EQ(BlockSize(Entry(8, 9, 3, 48)), 6u);
-  EXPECT_EQ(BlockSize(Entry(1, 65535, 65535, 4)), 8192u * 65535u);
+  EXPECT_EQ(BlockSize(PlainEntry(1, 0, 5, 4)), 0u);
+  EXPECT_EQ(BlockSize(PlainEntry(8, 7, 3, 24)), 3u);
+  EXPECT_EQ(BlockSize(PlainEntry(8, 8, 3, 24)), 3u);
+  EXPECT_EQ(BlockSize(PlainEntry(8, 9, 3, 48)), 6u);
+  EXPECT_EQ(BlockSize(PlainEntry(1, 65535, 65535, 4)), 8192u * 65535u);
 }
 
 TEST(PerBitRasterTest, SetBit) {

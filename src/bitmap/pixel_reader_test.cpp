@@ -20,19 +20,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An entry whose rows fill its dataSize bytes, bottom row first.
-ImageEntry Entry(uint16_t bitCount, uint16_t width, uint16_t height, size_t dataSize) {
-  ImageEntry entry;
-  entry.bitCount = bitCount;
-  entry.width = width;
-  entry.height = height;
-  entry.dataSize = static_cast<int32_t>(dataSize);
-  entry.rows.stride = height > 0 ? static_cast<uint32_t>(dataSize / height) : 0;
-  entry.colorTable.fill(kBlack);
-  entry.colorTable[0] = kWhite;
-  return entry;
-}
-
 // Conversion through the platform: pieces, seeks and failures.
 class ConvertEntryTest : public ::testing::Test {
  protected:
@@ -53,7 +40,7 @@ TEST_F(ConvertEntryTest, ReadsLargePixelDataInPiecesWithTheSameResult) {
   const uint16_t width = 7;
   const uint16_t height = 60000;
   const size_t dataSize = size_t{width} * height + 3;
-  ImageEntry entry = Entry(8, width, height, dataSize);
+  ImageEntry entry = PlainEntry(8, width, height, dataSize);
   entry.rows.stride = width;
   entry.path = "big.bmp";
   entry.dataOffset = 100;
@@ -81,7 +68,7 @@ TEST_F(ConvertEntryTest, ReadsLargePixelDataInPiecesWithTheSameResult) {
 }
 
 TEST_F(ConvertEntryTest, AFileThatShrankOrVanishedCannotBeRead) {
-  ImageEntry entry = Entry(8, 4, 1, 4);
+  ImageEntry entry = PlainEntry(8, 4, 1, 4);
   entry.path = "short.bmp";
   entry.dataOffset = 10;
   platform_.AddFile("short.bmp", std::string(12, '\0'));
@@ -92,7 +79,7 @@ TEST_F(ConvertEntryTest, AFileThatShrankOrVanishedCannotBeRead) {
 }
 
 TEST_F(ConvertEntryTest, MemoryThatCannotBeHad) {
-  ImageEntry entry = Entry(8, 4, 1, 4);
+  ImageEntry entry = PlainEntry(8, 4, 1, 4);
   entry.path = "a.bmp";
   platform_.AddFile("a.bmp", std::string(4, '\0'));
   platform_.allocationLimit = 3;
@@ -102,10 +89,10 @@ TEST_F(ConvertEntryTest, MemoryThatCannotBeHad) {
 }
 
 TEST_F(ConvertEntryTest, EntriesThatDoNotFitTheirPixelsAreNeverConverted) {
-  ImageEntry entry = Entry(8, 8, 0, 8);  // height 0 would divide by zero
+  ImageEntry entry = PlainEntry(8, 8, 0, 8);  // height 0 would divide by zero
   Bytes block;
   EXPECT_EQ(Run(entry, &block), ConvertResult::kCannotRead);
-  entry = Entry(8, 9, 1, 8);  // a row needs 9 bytes
+  entry = PlainEntry(8, 9, 1, 8);  // a row needs 9 bytes
   EXPECT_EQ(Run(entry, &block), ConvertResult::kCannotRead);
 }
 

@@ -72,7 +72,7 @@ bool IsRunLengthEncoded(const ImageEntry& entry) {
 }
 
 size_t DecodedStride(uint16_t width, uint16_t bitCount) {
-  size_t stride = (size_t{width} * bitCount + 31) / 32 * 4;
+  const auto stride = static_cast<size_t>(PaddedRowBytes(width, bitCount));
   // A picture without columns still gets rows of 4 bytes, so that its
   // decoded rows describe an ordinary uncompressed entry.
   return std::max<size_t>(stride, 4);

@@ -46,6 +46,13 @@ struct ImageEntry {
   RowLayout rows;
 };
 
+// The length of an uncompressed row as the format stores it: its pixels'
+// bits padded to whole 4-byte words (in 64 bits, which any width and bit
+// count of 16 bits each fit).
+inline uint64_t PaddedRowBytes(uint16_t width, uint16_t bitCount) {
+  return (uint64_t{width} * bitCount + 31) / 32 * 4;
+}
+
 // The offset in the pixel data of picture row i, row 0 the top row.
 inline size_t RowOffset(const ImageEntry& entry, size_t i) {
   const size_t stored = entry.rows.topDown ? i : size_t{entry.height} - 1 - i;

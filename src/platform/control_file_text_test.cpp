@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+#include "testing/utf16_bytes.h"
 
 namespace quendrix {
 namespace {
 
 using namespace std::string_literals;
-
-// `text` (ASCII or UTF-8 of the basic plane) as UTF-16 with its mark.
-std::string Utf16(std::u16string_view text, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t unit : text) {
-    const char high = static_cast<char>(unit >> 8);
-    const char low = static_cast<char>(unit & 0xFF);
-    bytes += bigEndian ? high : low;
-    bytes += bigEndian ? low : high;
-  }
-  return bytes;
-}
 
 TEST(ControlFileTextTest, EveryEncodingGivesTheSameSettings) {
   const std::u16string text = u"[Convert]\r\nCtrlFile=一覧-Müller.txt\r\nNoHeader=1\r\n";
@@ -30,8 +19,8 @@ TEST(ControlFileTextTest, EveryEncodingGivesTheSameSettings) {
   } cases[] = {
       {"UTF-8 without a mark", utf8},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8},
-      {"UTF-16 little endian", Utf16(text, false)},
-      {"UTF-16 big endian", Utf16(text, true)},
+      {"UTF-16 little endian", Utf16Bytes(text, false)},
+      {"UTF-16 big endian", Utf16Bytes(text, true)},
   };
   for (const auto& c : cases) {
     const std::string decoded = DecodeControlFileText(c.bytes);

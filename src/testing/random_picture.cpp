@@ -38,6 +38,19 @@ std::string Picture::Describe() const {
   return text.str();
 }
 
+ImageEntry PlainEntry(uint16_t bitCount, uint16_t width, uint16_t height,
+                      size_t dataSize) {
+  ImageEntry entry;
+  entry.bitCount = bitCount;
+  entry.width = width;
+  entry.height = height;
+  entry.dataSize = static_cast<int32_t>(dataSize);
+  entry.rows.stride = height > 0 ? static_cast<uint32_t>(dataSize / height) : 0;
+  entry.colorTable.fill({0, 0, 0, 0});
+  entry.colorTable[0] = {255, 255, 255, 0};
+  return entry;
+}
+
 Picture RandomPicture(std::mt19937& rng, uint16_t bitCount, uint16_t width,
                       uint16_t height, bool topDown) {
   std::uniform_int_distribution<int> byte(0, 255);

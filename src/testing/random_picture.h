@@ -4,6 +4,7 @@
 // rows of their own length or longer, and bytes before the first row and
 // after the last that no conversion may take.
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -21,6 +22,11 @@ struct Picture {
   // What the picture is, for a failure message.
   std::string Describe() const;
 };
+
+// An entry of a bottom-up picture whose rows fill its dataSize bytes from the
+// start, colour 0 white and every other colour black.
+ImageEntry PlainEntry(uint16_t bitCount, uint16_t width, uint16_t height,
+                      size_t dataSize);
 
 Picture RandomPicture(std::mt19937& rng, uint16_t bitCount, uint16_t width,
                       uint16_t height, bool topDown);

@@ -8,6 +8,7 @@
 #include "platform/control_file_text.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/profile.h"
+#include "testing/scratch_directory.h"
 
 namespace quendrix {
 namespace {
@@ -16,21 +17,13 @@ namespace fs = std::filesystem;
 
 class NameResolutionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quendrix-names-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return dir_.string() + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.Path() + "/" + name; }
   void Make(const std::string& name, const std::string& bytes = "x") {
     fs::create_directories(fs::path(Path(name)).parent_path());
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  ScratchDirectory dir_;
 };
 
 TEST_F(NameResolutionTest, WindowsStyleNamesFindTheirFiles) {
@@ -69,7 +62,7 @@ TEST_F(NameResolutionTest, RelativeNamesAndWindowsAbsoluteNames) {
   Make("Sub/A.bmp");
   Make("C:/x.bmp");
   const fs::path before = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(dir_.Path());
   EXPECT_EQ(ResolveName("sub\\a.BMP"), "Sub/A.bmp");
   EXPECT_EQ(ResolveName("./SUB/../sub/a.bmp"), "./Sub/../Sub/A.bmp");
   EXPECT_EQ(ResolveName("C:\\x.bmp"), "C:\\x.bmp") << "a drive is not mapped";

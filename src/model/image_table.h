@@ -46,10 +46,10 @@ struct ImageEntry {
   RowLayout rows;
 };
 
-// The length of an uncompressed row as the format stores it: its pixels'
-// bits padded to whole 4-byte words (in 64 bits, which any width and bit
-// count of 16 bits each fit).
-inline uint64_t PaddedRowBytes(uint16_t width, uint16_t bitCount) {
+// The length of an uncompressed row as the Windows bitmap format stores it:
+// its pixels' bits padded to whole 4-byte words (in 64 bits, so that no
+// width and bit count of 32 bits overflow).
+inline uint64_t PaddedRowBytes(uint32_t width, uint32_t bitCount) {
   return (uint64_t{width} * bitCount + 31) / 32 * 4;
 }
 

@@ -10,6 +10,9 @@
 #include <new>
 #include <optional>
 
+#include "view/sheet_bmp.h"
+#include "view/sheet_png.h"
+
 namespace quendrix::view {
 namespace {
 
@@ -81,7 +84,11 @@ bool WriteSheet(const ViewOptions& options, const FileBytes& bytes,
   const SheetPlan plan = PlanSheet(layout.pictures, options.scale);
   Sheet sheet;
   std::string error = DrawSheet(bytes.Span(), layout.pictures, plan, sheet);
-  if (error.empty()) error = WritePng(sheet, options.sheetPath);
+  if (error.empty()) {
+    error = options.sheetFormat == SheetFormat::kBmp
+                ? WriteBmp(sheet, options.sheetPath)
+                : WritePng(sheet, options.sheetPath);
+  }
   if (!error.empty()) {
     err << kProgram << ": " << error << "\n";
     return false;
@@ -94,7 +101,33 @@ bool WriteSheet(const ViewOptions& options, const FileBytes& bytes,
   return true;
 }
 
+// Whether `text` ends in `suffix`, ignoring the case of ASCII letters.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  text.remove_prefix(text.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ChooseSheetFormat(const std::string& path, bool canWritePng,
+                              SheetFormat& format) {
+  if (EndsWithIgnoringCase(path, ".bmp")) {
+    format = SheetFormat::kBmp;
+  } else if (canWritePng) {
+    format = SheetFormat::kPng;
+  } else if (EndsWithIgnoringCase(path, ".png")) {
+    return "this build writes no PNG files; name the contact sheet *.bmp";
+  } else {
+    format = SheetFormat::kBmp;
+  }
+  return {};
+}
 
 bool ParsePictureSize(const std::string& text, PictureSize& size) {
   const size_t x = text.find_first_of("xX");
@@ -167,6 +200,10 @@ std::string ParseViewArguments(std::span<const std::string> args,
     }
   }
   if (options.imagePath.empty()) return "no image file given";
+  if (!options.sheetPath.empty()) {
+    return ChooseSheetFormat(options.sheetPath, CanWritePng(),
+                             options.sheetFormat);
+  }
   return {};
 }
 
@@ -195,12 +232,17 @@ std::string UsageText() {
   return std::string("Usage: ") + kProgram +
          " [OPTION]... IMAGE_FILE\n"
          "Shows what an Image.img written by quendrix holds: prints a table of "
-         "its\npictures and, with -o, draws them all on a PNG contact sheet.\n"
+         "its\npictures and, with -o, draws them all on a contact sheet.\n"
          "\n"
-         "  -o, --output=FILE  write the contact sheet to FILE (PNG): every "
-         "picture in\n"
-         "                     file order, black for 1 bits, white for 0 "
-         "bits, framed\n"
+         "  -o, --output=FILE  write the contact sheet to FILE: every picture "
+         "in file\n"
+         "                     order, black for 1 bits, white for 0 bits, "
+         "framed; a BMP\n"
+         "                     file when FILE ends in .bmp, otherwise " +
+         (CanWritePng() ? std::string("a PNG file")
+                        : std::string("a BMP file too (this build writes no "
+                                      "PNG)")) +
+         "\n"
          "      --scale=N      draw every pixel as N x N sheet pixels, 1 to "
          "64 (default:\n"
          "                     each picture enlarged by the largest factor up "

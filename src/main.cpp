@@ -1,6 +1,12 @@
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/quendrix_app.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = quendrix::AnswerCommandLine(argc, argv, stdout, stderr)) {
+    return *status;
+  }
   quendrix::CQuendrixApp app(quendrix::SystemPlatform());
   app.RunConversion();
   return app.Run();

@@ -238,11 +238,9 @@ std::string UsageText() {
          "in file\n"
          "                     order, black for 1 bits, white for 0 bits, "
          "framed; a BMP\n"
-         "                     file when FILE ends in .bmp, otherwise " +
-         (CanWritePng() ? std::string("a PNG file")
-                        : std::string("a BMP file too (this build writes no "
-                                      "PNG)")) +
-         "\n"
+         "                     file " +
+         (CanWritePng() ? "when FILE ends in .bmp, otherwise a PNG file\n"
+                        : "(this build writes no PNG)\n") +
          "      --scale=N      draw every pixel as N x N sheet pixels, 1 to "
          "64 (default:\n"
          "                     each picture enlarged by the largest factor up "

@@ -59,17 +59,17 @@ test-fuzz:
 
 # The Windows program, cross-compiled with mingw-w64 and tested under Wine:
 #   make build-windows   builds build-windows/quendrix.exe
-#   make test-windows    runs its unit tests under Wine and compares its
-#                        results with the Linux program's on tests/jobs
+#   make test-windows    runs its unit tests under Wine and every job of
+#                        tests/jobs against the job's expected results
 .PHONY: build-windows test-windows
 
 build-windows:
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build build-windows -j $(JOBS)
 
-test-windows: build build-windows
+test-windows: build-windows
 	ctest --test-dir build-windows --output-on-failure --no-tests=error -j $(JOBS)
-	scripts/compare-windows.sh build build-windows
+	scripts/compare-windows.sh build-windows
 
 # The packages, made by CPack from the install rules (cmake/packaging.cmake);
 # the programs are stripped on the way in.

@@ -35,7 +35,7 @@ include(GoogleTest)
 
 file(GLOB QUENDRIX_TEST_SOURCES CONFIGURE_DEPENDS
   src/platform/*_test.cpp src/platform/${QUENDRIX_PLATFORM}/*_test.cpp)
-add_executable(quendrix_tests ${QUENDRIX_TEST_SOURCES})
+add_executable(quendrix_tests ${QUENDRIX_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/testing/scratch_directory.cpp)
 target_link_libraries(quendrix_tests PRIVATE quendrix_core GTest::gtest_main)
 # Tests are listed when ctest runs, so that building needs no Wine.
 gtest_discover_tests(quendrix_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)

@@ -29,8 +29,6 @@ class CQuendrixApp {
   // The run loop: with no main window it ends at once. The exit code.
   int Run();
 
-  const ImageTable& table() const { return *table_; }
-
  private:
   Platform& platform_;
   std::unique_ptr<ImageTable> table_;

@@ -114,8 +114,9 @@ class FastRasterTest : public ::testing::TestWithParam<RasterPath> {
 };
 
 TEST_P(FastRasterTest, SmallPicturesOfEveryWidthMatchThePerBitConversion) {
-  // Every width up to 70 covers each partial band, the scalar tails after
-  // the vector loops, and tiles of 16 rows with and without a short last one.
+  // Every width up to 70 covers each partial band and the scalar tails after
+  // the vector loops; the heights fill a tile of 128 rows only in part, on
+  // either side of the 16 rows of an AVX2 transposition step.
   std::mt19937 rng(20240611);
   for (uint16_t bitCount : {1, 4, 8}) {
     for (uint16_t width = 0; width <= 70; ++width) {
@@ -130,7 +131,8 @@ TEST_P(FastRasterTest, SmallPicturesOfEveryWidthMatchThePerBitConversion) {
 
 TEST_P(FastRasterTest, WidePicturesMatchThePerBitConversion) {
   // Widths around whole 16-band blocks of the transposition and whole
-  // vectors of each depth, and rows wider than one tile (1024 bands).
+  // vectors of each depth, and rows wider than one strip (256 bands); 150
+  // rows make a second, short tile of 128 rows.
   std::mt19937 rng(977);
   for (uint16_t bitCount : {1, 4, 8}) {
     for (uint16_t width : {127, 128, 129, 255, 256, 257, 511, 1000, 2047, 8191, 8200}) {

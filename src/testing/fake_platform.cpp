@@ -8,8 +8,6 @@
 
 namespace quendrix {
 
-std::string RecordedMessage::Filled() const { return FillName(text, name); }
-
 void PrintTo(const RecordedMessage& message, std::ostream* out) {
   *out << MessageLine(message.icon, message.text, message.name);
 }
@@ -102,7 +100,6 @@ bool FakePlatform::PathExists(const std::string& path) {
 }
 
 bool FakePlatform::RemoveFile(const std::string& path) {
-  removed.push_back(path);
   return files_.erase(Absolute(path)) != 0;
 }
 
@@ -145,11 +142,6 @@ std::unique_ptr<InputFile> FakePlatform::OpenForReading(const std::string& path)
   auto found = files_.find(full);
   if (path.empty() || found == files_.end() || unreadable.count(full) != 0) {
     return nullptr;
-  }
-  auto allowed = opensAllowed.find(full);
-  if (allowed != opensAllowed.end()) {
-    if (allowed->second <= 0) return nullptr;
-    --allowed->second;
   }
   ++opensForReading[full];
   return std::make_unique<FakeInputFile>(found->second, readLog);

@@ -2,7 +2,7 @@
 
 // An in-memory platform for tests: files are byte strings in a map, messages
 // are recorded in the order shown, and failures can be arranged (a full disk,
-// a file that cannot be opened a second time, memory that cannot be had).
+// a file that cannot be opened or created, memory that cannot be had).
 
 #include <cstdint>
 #include <map>
@@ -20,9 +20,6 @@ struct RecordedMessage {
   MessageIcon icon;
   std::string text;  // code page 932, with "%s" still in it
   std::string name;
-
-  // The text with the name filled in, as the user reads it (in code page 932).
-  std::string Filled() const;
   bool operator==(const RecordedMessage&) const = default;
 };
 
@@ -43,14 +40,12 @@ class FakePlatform : public Platform {
 
   std::string currentDirectory = "/job";
   std::vector<RecordedMessage> messages;
-  std::vector<std::string> removed;  // paths passed to RemoveFile, in order
   std::map<std::string, int> opensForReading;
   // Every seek and read on files opened for reading: "seek 54", "read 100".
   std::vector<std::string> readLog;
 
   // Arranged failures.
   std::set<std::string> unreadable;        // opening for reading fails
-  std::map<std::string, int> opensAllowed;  // opens that succeed, then fail
   std::set<std::string> uncreatable;       // creating fails
   std::optional<size_t> diskSpace;         // total bytes all writes may add
   std::optional<size_t> allocationLimit;   // largest block Allocate gives

@@ -2,19 +2,20 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "testing/scratch_directory.h"
+
 namespace quendrix {
 
-ProgramRun RunProgramIn(const std::string& program, const std::string& directory,
-                        const std::string& environment) {
-  // Standard error goes to a file beside the job's, read back and removed.
-  const std::string errors = directory + "/.stderr";
-  const std::string command = "cd '" + directory + "' && " + environment + " '" + program +
-                              "' 2> '" + errors + "'";
+ProgramRun RunProgramIn(const std::string& program, const std::string& directory) {
+  // Standard error goes to a file of a directory of its own, so that the
+  // program finds nothing in its directory that the test did not put there.
+  const ScratchDirectory scratch;
+  const std::string errors = scratch.File("stderr");
+  const std::string command = "cd '" + directory + "' && '" + program + "' 2> '" + errors + "'";
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -22,8 +23,6 @@ ProgramRun RunProgramIn(const std::string& program, const std::string& directory
   std::ostringstream text;
   text << in.rdbuf();
   run.stderrText = text.str();
-  in.close();
-  std::remove(errors.c_str());
   return run;
 }
 

@@ -12,10 +12,7 @@ struct ProgramRun {
   std::string stderrText;
 };
 
-// Runs `program` in `directory`. `environment` holds assignments of the
-// shell's form (NAME='value' ...) that the program gets besides this
-// process's environment.
-ProgramRun RunProgramIn(const std::string& program, const std::string& directory,
-                        const std::string& environment = "");
+// Runs `program` in `directory`.
+ProgramRun RunProgramIn(const std::string& program, const std::string& directory);
 
 }  // namespace quendrix

@@ -1,8 +1,7 @@
 #pragma once
 
-// Files for the preview tool's tests: scratch directories, Windows bitmaps
-// and column rasters drawn from a pixel function, and PNG and BMP files
-// decoded back to RGB.
+// Files for the preview tool's tests: Windows bitmaps and column rasters
+// drawn from a pixel function, and PNG and BMP files decoded back to RGB.
 
 #include <array>
 #include <cstdint>
@@ -14,22 +13,6 @@ namespace quendrix::testing {
 
 using Bytes = std::vector<uint8_t>;
 using Rgb = std::array<uint8_t, 3>;
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 bool WriteBytes(const std::string& path, const Bytes& bytes);
 bool WriteText(const std::string& path, const std::string& text);

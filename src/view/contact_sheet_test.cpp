@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "testing/scratch_directory.h"
 #include "testing/view_test_files.h"
 #include "view/sheet_bmp.h"
 #include "view/sheet_png.h"
@@ -95,7 +96,7 @@ TEST(ContactSheet, DrawsEveryPictureFramedAndScaled) {
     }
     Sheet sheet;
     ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, plan, sheet), "");
-    quendrix::testing::ScratchDirectory dir;
+    ScratchDirectory dir;
     const std::string png = dir.File("sheet.png");
     ASSERT_EQ(WritePng(sheet, png), "");
     ExpectSheetShows(quendrix::testing::ReadPng(png), sources, plan);
@@ -191,7 +192,7 @@ TEST(ContactSheet, WriteFailureNamesTheFileAndLeavesNone) {
   Sheet sheet;
   ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, PlanSheet(drawn.pictures, 1),
                       sheet), "");
-  quendrix::testing::ScratchDirectory dir;
+  ScratchDirectory dir;
   for (const char* name : {"missing/sheet.png", "missing/sheet.bmp"}) {
     const std::string path = dir.File(name);
     const std::string error =
@@ -200,7 +201,6 @@ TEST(ContactSheet, WriteFailureNamesTheFileAndLeavesNone) {
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(path));
   }
-
 }
 
 }  // namespace

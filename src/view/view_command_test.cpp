@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "testing/program_run.h"
+#include "testing/scratch_directory.h"
 #include "testing/view_test_files.h"
 #include "view/contact_sheet.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 using quendrix::testing::Bytes;
 using quendrix::testing::Rgb;
-using quendrix::testing::ScratchDirectory;
+using quendrix::ScratchDirectory;
 
 struct ViewRun {
   int status;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "testing/scratch_directory.h"
+
 namespace quendrix {
 namespace {
 
@@ -12,17 +14,9 @@ namespace fs = std::filesystem;
 
 class PosixPlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quendrix-posix-" + std::string(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
 
-  fs::path dir_;
+  ScratchDirectory dir_;
   PosixPlatform platform_;
 };
 

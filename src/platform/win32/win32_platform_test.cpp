@@ -11,40 +11,12 @@
 #include "model/messages.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
+#include "testing/scratch_directory.h"
 
 namespace quendrix {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory under the temporary directory, removed afterwards; the
-// tests work in it through ANSI paths.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char base[MAX_PATH + 1];
-    DWORD length = ::GetTempPathA(sizeof base, base);
-    EXPECT_GT(length, 0u);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      path_ = std::string(base, length) + "quendrix-test-" +
-              std::to_string(::GetCurrentProcessId()) + "-" +
-              std::to_string(attempt);
-      if (::CreateDirectoryA(path_.c_str(), nullptr)) return;
-    }
-    ADD_FAILURE() << "no temporary directory could be made";
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const {
-    return path_ + "\\" + name;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -119,8 +91,8 @@ int WINAPI FakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags)
 // Runs `show` with standard error sent to a file; returns what was written.
 template <typename Show>
 std::string CaptureStandardError(Show show) {
-  TemporaryDirectory dir;
-  const std::string path = dir / "stderr.txt";
+  ScratchDirectory dir;
+  const std::string path = dir.File("stderr.txt");
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
@@ -224,8 +196,8 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
       "CtrlFile=before.txt\n[Convert]\n",
       "",
   };
-  TemporaryDirectory dir;
-  const std::string path = dir / "Tavik.cmd";
+  ScratchDirectory dir;
+  const std::string path = dir.File("Tavik.cmd");
   Win32Platform platform;
   for (const std::string& text : files) {
     WriteBytes(path, text);
@@ -241,24 +213,24 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
 }
 
 TEST(Win32ProfileTest, DefaultsAndBufferSize) {
-  TemporaryDirectory dir;
-  const std::string path = dir / "Tavik.cmd";
+  ScratchDirectory dir;
+  const std::string path = dir.File("Tavik.cmd");
   WriteBytes(path, "[Convert]\nCtrlFile=abcdef\n");
   Win32Platform platform;
   EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 4), "abc");
   EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 0), "");
   EXPECT_EQ(platform.ReadProfileText(path, "Convert", "None", "dflt", 101), "dflt");
   EXPECT_EQ(platform.ReadProfileInt(path, "Convert", "None", -5), -5);
-  EXPECT_EQ(platform.ReadProfileText(dir / "absent.cmd", "Convert", "CtrlFile", "", 101), "");
-  EXPECT_EQ(platform.ReadProfileInt(dir / "absent.cmd", "Convert", "NoHeader", 3), 3);
+  EXPECT_EQ(platform.ReadProfileText(dir.File("absent.cmd"), "Convert", "CtrlFile", "", 101), "");
+  EXPECT_EQ(platform.ReadProfileInt(dir.File("absent.cmd"), "Convert", "NoHeader", 3), 3);
 }
 
 // --- Files and paths -------------------------------------------------------
 
 TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "data.bin";
+  const std::string path = dir.File("data.bin");
   std::string bytes = "BM\r\n\x1A\0tail";
   bytes.push_back('\0');
 
@@ -288,9 +260,9 @@ TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
 }
 
 TEST(Win32FileTest, CreatingReplacesAnOldFile) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "Image.img";
+  const std::string path = dir.File("Image.img");
   WriteBytes(path, std::string(1000, 'x'));
   std::unique_ptr<OutputFile> out = platform.CreateForWriting(path);
   ASSERT_NE(out, nullptr);
@@ -300,9 +272,9 @@ TEST(Win32FileTest, CreatingReplacesAnOldFile) {
 }
 
 TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir / "a.bmp";
+  const std::string path = dir.File("a.bmp");
   WriteBytes(path, "BM");
   {
     std::unique_ptr<InputFile> first = platform.OpenForReading(path);
@@ -312,61 +284,61 @@ TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
   }
   EXPECT_NE(platform.OpenForReading(path), nullptr);  // closed again
   {
-    std::unique_ptr<OutputFile> out = platform.CreateForWriting(dir / "out");
+    std::unique_ptr<OutputFile> out = platform.CreateForWriting(dir.File("out"));
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(platform.OpenForReading(dir / "out"), nullptr);
+    EXPECT_EQ(platform.OpenForReading(dir.File("out")), nullptr);
   }
 }
 
 TEST(Win32FileTest, WhatCannotBeOpened) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  ASSERT_TRUE(::CreateDirectoryA((dir / "folder.bmp").c_str(), nullptr));
-  EXPECT_EQ(platform.OpenForReading(dir / "missing.bmp"), nullptr);
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("folder.bmp").c_str(), nullptr));
+  EXPECT_EQ(platform.OpenForReading(dir.File("missing.bmp")), nullptr);
   EXPECT_EQ(platform.OpenForReading(""), nullptr);
-  EXPECT_EQ(platform.OpenForReading(dir / "folder.bmp"), nullptr);
+  EXPECT_EQ(platform.OpenForReading(dir.File("folder.bmp")), nullptr);
   EXPECT_EQ(platform.OpenForReading("NUL"), nullptr);  // a device
-  EXPECT_EQ(platform.CreateForWriting(dir / "folder.bmp"), nullptr);
-  EXPECT_EQ(platform.CreateForWriting(dir / "missing\\Image.img"), nullptr);
+  EXPECT_EQ(platform.CreateForWriting(dir.File("folder.bmp")), nullptr);
+  EXPECT_EQ(platform.CreateForWriting(dir.File("missing\\Image.img")), nullptr);
   EXPECT_EQ(platform.CreateForWriting(""), nullptr);
 }
 
 TEST(Win32FileTest, PathsExistRenameAndRemove) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
-  const std::string file = dir / "Image.img.tmp";
-  const std::string target = dir / "Image.img";
+  const std::string file = dir.File("Image.img.tmp");
+  const std::string target = dir.File("Image.img");
   WriteBytes(file, "new");
   WriteBytes(target, "old");
-  ASSERT_TRUE(::CreateDirectoryA((dir / "sub").c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("sub").c_str(), nullptr));
 
   EXPECT_TRUE(platform.PathExists(file));
-  EXPECT_TRUE(platform.PathExists(dir / "sub"));  // a directory exists too
-  EXPECT_FALSE(platform.PathExists(dir / "none"));
+  EXPECT_TRUE(platform.PathExists(dir.File("sub")));  // a directory exists too
+  EXPECT_FALSE(platform.PathExists(dir.File("none")));
   EXPECT_FALSE(platform.PathExists(""));
 
   EXPECT_TRUE(platform.RenameFile(file, target));  // replaces the old one
   EXPECT_FALSE(platform.PathExists(file));
   EXPECT_EQ(ReadBytes(target), "new");
   WriteBytes(file, "again");
-  EXPECT_FALSE(platform.RenameFile(file, dir / "sub"));  // not over a folder
+  EXPECT_FALSE(platform.RenameFile(file, dir.File("sub")));  // not over a folder
 
   EXPECT_TRUE(platform.RemoveFile(target));
   EXPECT_FALSE(platform.PathExists(target));
   EXPECT_FALSE(platform.RemoveFile(target));
-  EXPECT_FALSE(platform.RemoveFile(dir / "sub"));  // folders are not removed
-  EXPECT_TRUE(platform.PathExists(dir / "sub"));
+  EXPECT_FALSE(platform.RemoveFile(dir.File("sub")));  // folders are not removed
+  EXPECT_TRUE(platform.PathExists(dir.File("sub")));
 }
 
 TEST(Win32FileTest, CurrentDirectoryAndSeparator) {
-  TemporaryDirectory dir;
+  ScratchDirectory dir;
   Win32Platform platform;
   char saved[MAX_PATH + 1];
   ASSERT_GT(::GetCurrentDirectoryA(sizeof saved, saved), 0u);
-  ASSERT_TRUE(::SetCurrentDirectoryA(dir.path().c_str()));
+  ASSERT_TRUE(::SetCurrentDirectoryA(dir.Path().c_str()));
   const std::string current = platform.CurrentDirectory();
   ::SetCurrentDirectoryA(saved);
-  EXPECT_TRUE(fs::equivalent(current, dir.path())) << current;
+  EXPECT_TRUE(fs::equivalent(current, dir.Path())) << current;
   EXPECT_NE(current.back(), '\\');
   EXPECT_EQ(platform.PathSeparator(), '\\');
   EXPECT_NE(dynamic_cast<Win32Platform*>(&SystemPlatform()), nullptr);

@@ -1,0 +1,3 @@
+[Convert]
+CtrlFile=link.txt
+NoHeader=65536

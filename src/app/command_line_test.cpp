@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "testing/scratch_directory.h"
+
 namespace quendrix {
 namespace {
 
@@ -45,17 +47,13 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
 class ProgramArgumentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quendrix-args-" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    ASSERT_FALSE(scratch_.Path().empty());
+    dir_ = fs::path(scratch_.Path()) / "job";
     fs::create_directories(dir_);
     std::ofstream(dir_ / "Tavik.cmd") << "[Convert]\nCtrlFile=list.txt\n";
     std::ofstream(dir_ / "list.txt") << "load missing.bmp\n";
     std::ofstream(dir_ / "Image.img") << "old";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   struct Run {
     int status = -1;
@@ -64,8 +62,8 @@ class ProgramArgumentsTest : public ::testing::Test {
   };
 
   Run Start(const std::string& args, const std::string& redirectOut = "") {
-    const fs::path out = dir_.parent_path() / (dir_.filename().string() + ".out");
-    const fs::path err = dir_.parent_path() / (dir_.filename().string() + ".err");
+    const fs::path out = fs::path(scratch_.Path()) / "out";
+    const fs::path err = fs::path(scratch_.Path()) / "err";
     const std::string command =
         "cd '" + dir_.string() + "' && '" QUENDRIX_BINARY "' " + args + " > " +
         (redirectOut.empty() ? "'" + out.string() + "'" : redirectOut) + " 2> '" +
@@ -94,6 +92,7 @@ class ProgramArgumentsTest : public ::testing::Test {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
   }
 
+  ScratchDirectory scratch_;
   fs::path dir_;
 };
 

@@ -39,7 +39,7 @@
 
 #include "app/link_definition.h"
 #include "bitmap/column_raster.h"
-#include "bitmap/fast_raster.h"
+#include "bitmap/per_bit_raster.h"
 #include "model/image_table.h"
 #include "output/image_file.h"
 #include "platform/platform.h"
@@ -509,7 +509,7 @@ Reference RunPerBitJob(const Job& job) {
     fastBlock.resize(block.size());
     const double fastStart = Now();
     const double fastCpuStart = ThreadCpuSeconds();
-    quendrix::ConvertPixelsFast(entry, source.data(), fastBlock.data());
+    quendrix::ConvertPixels(entry, source.data(), fastBlock.data());
     reference.fastSeconds += ThreadCpuSeconds() - fastCpuStart;
     aside += Now() - fastStart;
 

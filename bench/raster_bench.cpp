@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bitmap/column_raster.h"
-#include "bitmap/fast_raster.h"
+#include "bitmap/per_bit_raster.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ Picture MakePicture(uint16_t bitCount, uint16_t width, uint16_t height) {
   entry.color0Blue = entry.colorTable[0][0];
   const size_t stride = (size_t{width} * bitCount + 31) / 32 * 4;
   entry.dataSize = static_cast<int32_t>(stride * height);
+  entry.rows = {0, static_cast<uint32_t>(stride), false};
   picture.pixels.resize(static_cast<size_t>(entry.dataSize));
   for (auto& byte : picture.pixels) byte = static_cast<uint8_t>(rng());
   return picture;
@@ -72,7 +73,7 @@ void BM_Path(benchmark::State& state) {
     return;
   }
   Run(state, [](const ImageEntry& e, const uint8_t* p, uint8_t* b) {
-    quendrix::ConvertPixelsFast(path, e, p, b);
+    quendrix::ConvertPixels(e, p, b, path);
   });
 }
 

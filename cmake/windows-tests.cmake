@@ -1,7 +1,8 @@
 # The unit tests that touch the platform layer, built for Windows and run
-# under Wine: the profile reader, the message line, and the Win32 platform's
-# files, profiles, code page conversion and messages. The rest of the program
-# is the same code on every platform and is tested by the native build.
+# under Wine in two locales: the profile reader, the message line, and the
+# Win32 platform's files, profiles, code page conversion and messages. The
+# rest of the program is the same code on every platform and is tested by
+# the native build.
 #
 # No GoogleTest package exists for the cross compiler, so it is built here
 # from the sources Debian ships in package googletest. Without those sources,
@@ -37,5 +38,10 @@ file(GLOB QUENDRIX_TEST_SOURCES CONFIGURE_DEPENDS
   src/platform/*_test.cpp src/platform/${QUENDRIX_PLATFORM}/*_test.cpp)
 add_executable(quendrix_tests ${QUENDRIX_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/testing/scratch_directory.cpp)
 target_link_libraries(quendrix_tests PRIVATE quendrix_core GTest::gtest_main)
-# Tests are listed when ctest runs, so that building needs no Wine.
-gtest_discover_tests(quendrix_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+# Tests are listed when ctest runs, so that building needs no Wine. Each runs
+# twice: on a Japanese Windows (ANSI code page 932) and on an English one
+# (1252), which Wine plays after the Linux locale it is started in.
+foreach(locale ja_JP en_US)
+  gtest_discover_tests(quendrix_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       TEST_PREFIX "${locale}." PROPERTIES ENVIRONMENT "LC_ALL=${locale}.UTF-8")
+endforeach()

@@ -15,6 +15,8 @@
 
 #include "bitmap/bitmap_header.h"
 #include "bitmap/column_raster.h"
+#include "bitmap/per_bit_raster.h"
+#include "bitmap/pixel_reader.h"
 #include "bitmap/rle_decoder.h"
 #include "testing/fake_platform.h"
 

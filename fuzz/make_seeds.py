@@ -25,6 +25,29 @@ def bitmap(width, height, bit_count, colors, pixels, compression=0):
     return head + info + table + pixels
 
 
+def core_bitmap(width, height, bit_count, colors, pixels):
+    """The 12-byte info header of OS/2 1.x: 16-bit sizes, 3-byte colours."""
+    info = struct.pack("<IHHHH", 12, width, height, 1, bit_count)
+    table = b"".join(bytes(c[:3]) for c in colors)
+    offset = 14 + len(info) + len(table)
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    return head + info + table + pixels
+
+
+def short_bitmap(info_size, width, height, bit_count, colors, pixels):
+    """A 16-to-39-byte info header: the 40-byte one cut short."""
+    full = bitmap(width, height, bit_count, colors, pixels)
+    info = struct.pack("<I", info_size) + full[18:14 + info_size]
+    table = full[54:54 + 4 * len(colors)]
+    offset = 14 + info_size + len(table)
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    return head + info + table + pixels
+
+
+def with_file_size(data, file_size):
+    return data[:2] + struct.pack("<I", file_size) + data[6:]
+
+
 def rows(width, height, bit_count, index):
     """Uncompressed rows, bottom row first, from index(x, y), y = 0 the top."""
     stride = (width * bit_count + 31) // 32 * 4
@@ -40,6 +63,16 @@ def rows(width, height, bit_count, index):
 
 def seeds():
     checker = lambda x, y: (x + y) % 2
+    diagonal = lambda x, y: (x + 2 * y) % 3
+    # Bytes after the rows: a file-size field of 0 over 2 bytes more, and a
+    # file written without row padding (rows of 2 bytes) and a byte left over.
+    yield "one-bit-trailing.bmp", with_file_size(
+        bitmap(13, 3, 1, [WHITE, BLACK], rows(13, 3, 1, checker) + b"\xa5\xa5"), 0)
+    yield "one-bit-unpadded.bmp", bitmap(13, -3, 1, [BLACK, WHITE], bytes([0x55, 0xA8] * 3) + b"\x01")
+    yield "os2-core-8bit.bmp", core_bitmap(5, 3, 8, [WHITE, BLACK, RED] + [BLACK] * 5,
+                                           rows(5, 3, 8, diagonal))
+    yield "os2-short-16-4bit.bmp", short_bitmap(16, 7, 2, 4, [WHITE, BLACK, RED] + [BLACK] * 13,
+                                                rows(7, 2, 4, diagonal))
     yield "one-bit-13x3.bmp", bitmap(13, 3, 1, [WHITE, BLACK], rows(13, 3, 1, checker))
     yield "four-bit-5x2.bmp", bitmap(5, 2, 4, [WHITE, BLACK, RED] + [BLACK] * 13,
                                      rows(5, 2, 4, lambda x, y: (x + 2 * y) % 3))

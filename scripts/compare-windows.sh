@@ -12,10 +12,11 @@
 # cannot show its message boxes and writes the messages to standard error in
 # the form the Linux program uses.
 #
-# Wine plays a Japanese Windows (ANSI code page 932; it needs the Linux locale
-# ja_JP.UTF-8), and the job files are what such a Windows holds: Tavik.cmd and
-# the definition files are code page 932 text, and non-ASCII file names are
-# stored in UTF-8, as Wine stores the names of a Japanese Windows.
+# Each job runs twice, on a Japanese Windows (ANSI code page 932) and on an
+# English one (1252): Wine plays the one of the Linux locale it is started in
+# (ja_JP.UTF-8, en_US.UTF-8). Non-ASCII file names are stored in UTF-8, as
+# Wine stores every Windows name. The scratch copy of a job is named after its
+# folder, so that a job can run in a folder of any name.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/job-lib.sh"
@@ -46,11 +47,14 @@ if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   done
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
-  echo "the locale ja_JP.UTF-8 is missing (Debian: apt-get install locales;" \
-       "localedef -i ja_JP -f UTF-8 ja_JP.UTF-8)" >&2
-  exit 1
-fi
+locales="ja_JP.UTF-8 en_US.UTF-8"
+for locale in $locales; do
+  if ! locale -a 2>/dev/null | grep -qix "${locale%.UTF-8}\.utf-\?8"; then
+    echo "the locale $locale is missing (Debian: apt-get install locales;" \
+         "localedef -i ${locale%.UTF-8} -f UTF-8 $locale)" >&2
+    exit 1
+  fi
+done
 
 scratch="$(cd "$(mktemp -d "${TMPDIR:-/tmp}/quendrix-compare.XXXXXX")" && pwd -P)"
 trap 'rm -rf "$scratch"' EXIT
@@ -60,27 +64,31 @@ jobs_passed=0
 for job_dir in "$jobs"/*/job/; do
   folder="$(dirname "$job_dir")"
   job="$(basename "$folder")"
-  jobs_run=$((jobs_run + 1))
-  rm -rf "$scratch/job"
-  dir="$(job_copy "$folder" "$scratch/job" windows)"
-  before="$(job_listing "$dir" "$folder" windows)"
-  rc=0
-  (cd "$dir" && LC_ALL=ja_JP.UTF-8 "$root/scripts/wine-run.sh" "$prefix" "$windows_exe") \
-    >"$scratch/out" 2>"$scratch/err" || rc=$?
-  job_normalize "$dir" <"$scratch/err" >"$scratch/messages"
+  for locale in $locales; do
+    jobs_run=$((jobs_run + 1))
+    rm -rf "$scratch/run"
+    mkdir "$scratch/run"
+    dir="$(job_copy "$folder" "$scratch/run/$job" windows)"
+    before="$(job_listing "$dir" "$folder" windows)"
+    rc=0
+    (cd "$dir" && LC_ALL="$locale" "$root/scripts/wine-run.sh" "$prefix" "$windows_exe") \
+      >"$scratch/out" 2>"$scratch/err" || rc=$?
+    job_normalize "$dir" <"$scratch/err" >"$scratch/messages"
 
-  before_failures=$failures
-  [ "$rc" -eq 0 ] || fail "$job" "exit code $rc"
-  [ ! -s "$scratch/out" ] || fail "$job" "the program wrote to standard output"
-  if ! report="$(job_check "$folder" "$dir" windows "$before" "$scratch/messages")"; then
-    fail "$job" "$report"
-  fi
-  if [ "$failures" -eq "$before_failures" ]; then
-    jobs_passed=$((jobs_passed + 1))
-    echo "ok   $job: $(wc -l <"$scratch/messages") messages"
-  fi
+    run="$job ($locale)"
+    before_failures=$failures
+    [ "$rc" -eq 0 ] || fail "$run" "exit code $rc"
+    [ ! -s "$scratch/out" ] || fail "$run" "the program wrote to standard output"
+    if ! report="$(job_check "$folder" "$dir" windows "$before" "$scratch/messages")"; then
+      fail "$run" "$report"
+    fi
+    if [ "$failures" -eq "$before_failures" ]; then
+      jobs_passed=$((jobs_passed + 1))
+      echo "ok   $run: $(wc -l <"$scratch/messages") messages"
+    fi
+  done
 done
 
 [ "$jobs_run" -gt 0 ] || { echo "no job was run" >&2; exit 1; }
-echo "compare-windows: $jobs_passed passed, $((jobs_run - jobs_passed)) failed"
+echo "compare-windows: $jobs_passed runs passed, $((jobs_run - jobs_passed)) failed"
 [ "$failures" -eq 0 ]

@@ -18,6 +18,8 @@ JOB_TEMPORARY=Image.img.quendrix-tmp
 # Copies the job directory of FOLDER to DEST (which must not exist) for the
 # Linux program (SIDE linux) or the Windows one (SIDE windows), and prints
 # DEST's physical path, the form the program sees as its current directory.
+# The runners name DEST after the job's folder, so that a job can run in a
+# directory of any name (Müller-中文, say).
 job_copy() {
   local folder="$1" dest="$2" side="$3"
   cp -R "$folder/job" "$dest"

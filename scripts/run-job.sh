@@ -24,7 +24,8 @@ sanitized="${3:-}"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/quendrix-job.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
-dir="$(job_copy "$folder" "$scratch/job" linux)"
+mkdir "$scratch/run"
+dir="$(job_copy "$folder" "$scratch/run/$(basename "$folder")" linux)"
 before="$(job_listing "$dir" "$folder" linux)"
 
 rc=0

@@ -27,8 +27,9 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/quendrix-update.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 for folder in "${folders[@]}"; do
   [ -d "$folder/job" ] || { echo "not a job folder: $folder" >&2; exit 1; }
-  rm -rf "$scratch/job"
-  dir="$(job_copy "$folder" "$scratch/job" linux)"
+  rm -rf "$scratch/run"
+  mkdir "$scratch/run"
+  dir="$(job_copy "$folder" "$scratch/run/$(basename "$folder")" linux)"
   rc=0
   (cd "$dir" && exec "$program") >/dev/null 2>"$scratch/err" || rc=$?
   [ "$rc" -eq 0 ] || echo "$(basename "$folder"): exit code $rc" >&2

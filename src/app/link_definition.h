@@ -7,11 +7,19 @@
 //   LOD2 C:\art\big.bmp  a picture, flag 1 in its header
 //
 // Keywords are the exact byte strings LOD2, lod2, LOAD and load, found
-// anywhere in a line; the name is taken by position, from the fifth character
-// after the keyword to one character before the line's end (where a line
-// feed normally stands). A line without a keyword names no file, and so gives
-// the bitmap open message. The file is read as the Windows C run-time reads a
-// text file, in lines of at most 249 characters.
+// anywhere in a line, searched for in that order; the name is taken by
+// position: it starts after the keyword and one separator character, and
+// runs to the end of the line's text (the line feed is never part of it). A
+// line without a keyword names no file, and so gives the bitmap open message.
+// The file is read as the Windows C run-time reads a text file, in lines of
+// at most 249 characters.
+//
+// The file is UTF-8 (as editors save it today) or code page 932 (as a
+// Japanese Windows saved it): a UTF-8 byte-order mark at its start is
+// skipped, and a file that is valid UTF-8 and has the mark or any byte above
+// 127 is UTF-8; any other file is code page 932. Names keep the bytes of the
+// file, and so its encoding: the platform opens and shows a name that is
+// valid UTF-8 as UTF-8, any other as code page 932.
 
 #include <cstddef>
 #include <memory>
@@ -48,6 +56,30 @@ class TextModeReader {
 // The longest line piece read at once, line feed included.
 inline constexpr size_t kMaxLinePiece = 249;
 
+enum class LinkEncoding { kCp932, kUtf8 };
+
+// Finds the encoding of a link definition file as it streams past, without
+// keeping it: feed the bytes in order, up to the first Ctrl-Z (where text
+// mode ends the file), then ask.
+class LinkEncodingDetector {
+ public:
+  void Feed(std::string_view bytes);
+  LinkEncoding Encoding() const;
+  // True when the file starts with the UTF-8 byte-order mark.
+  bool HasByteOrderMark() const { return mark_; }
+
+ private:
+  std::string head_;     // the first bytes, until the mark can be told
+  std::string pending_;  // a character cut by the end of the last piece
+  bool mark_ = false;
+  bool high_ = false;
+  bool valid_ = true;
+  size_t seen_ = 0;
+};
+
+// The encoding of a whole file's bytes. Pure: no I/O.
+LinkEncoding DetectLinkEncoding(std::string_view bytes);
+
 struct DefinitionLine {
   bool comment = false;
   uint8_t lod2 = 0;
@@ -55,8 +87,11 @@ struct DefinitionLine {
   std::string name;
 };
 
-// What one line piece says. Pure: no I/O.
-DefinitionLine ParseDefinitionLine(std::string_view line);
+// What one line piece says. Pure: no I/O. The separator after the keyword is
+// one byte in code page 932 (as the program has always read it) and one
+// whole character in UTF-8, where an ideographic space takes three bytes.
+DefinitionLine ParseDefinitionLine(std::string_view line,
+                                   LinkEncoding encoding = LinkEncoding::kCp932);
 
 // Reads the definition file `name` and fills `table` through the bitmap
 // header reader, one slot per accepted bitmap, at most 99. Returns 0, or -1

@@ -26,19 +26,23 @@ TEST(LinkDefinitionTest, LinesToNames) {
       {"lod2 line", "lod2 a.bmp\n", false, true, 1, "a.bmp"},
       {"any separator", "load\ta.bmp\n", false, true, 0, "a.bmp"},
       {"comment", "# load a.bmp\n", true, false, 0, ""},
-      {"comment needs # first", " # load a.bmp\n", false, true, 0, "a.bmp\n"},
+      {"comment needs # first", " # load a.bmp\n", false, true, 0, "a.bmp"},
       {"mixed case is no keyword", "Load a.bmp\n", false, false, 0, ""},
       {"blank line", "\n", false, false, 0, ""},
-      {"keyword later keeps the line feed", "  load a.bmp\n", false, true, 0, "a.bmp\n"},
-      {"last line without a line feed loses a character", "load logo.bmp", false, true, 0,
-       "logo.bm"},
-      {"lod2 inside a LOAD line decides", "load lod2.bmp\n", false, true, 1, "bmp\n"},
-      {"LOD2 is searched before lod2", "lod2 LOD2.bmp\n", false, true, 1, "bmp\n"},
-      {"LOAD is searched before load", "load LOAD.bmp\n", false, true, 0, "bmp\n"},
+      {"an indent before the keyword", "  load a.bmp\n", false, true, 0, "a.bmp"},
+      {"a last line without a line feed", "load logo.bmp", false, true, 0, "logo.bmp"},
+      {"trailing blanks belong to the name", "load a.bmp \n", false, true, 0, "a.bmp "},
+      {"a piece of a long line", "load " + std::string(244, 'x'), false, true, 0,
+       std::string(244, 'x')},
+      {"lod2 inside a LOAD line decides", "load lod2.bmp\n", false, true, 1, "bmp"},
+      {"LOD2 is searched before lod2", "lod2 LOD2.bmp\n", false, true, 1, "bmp"},
+      {"LOAD is searched before load", "load LOAD.bmp\n", false, true, 0, "bmp"},
       {"too short for a name", "load\n", false, true, 0, ""},
       {"exactly six characters", "load x\n", false, true, 0, "x"},
       {"name starts at the line's end", "xload\n", false, true, 0, ""},
-      {"a zero byte ends the line", std::string("load a.bmp\0zz\n", 14), false, true, 0, "a.bm"},
+      {"a zero byte ends the line", std::string("load a.bmp\0zz\n", 14), false, true, 0, "a.bmp"},
+      {"a line of the keyword alone, no line feed", "load", false, true, 0, ""},
+      {"one separator, then nothing", "load \n", false, true, 0, ""},
   };
   for (const auto& c : cases) {
     DefinitionLine parsed = ParseDefinitionLine(c.line);
@@ -46,6 +50,52 @@ TEST(LinkDefinitionTest, LinesToNames) {
     EXPECT_EQ(parsed.keyword, c.keyword) << c.why;
     EXPECT_EQ(parsed.lod2, c.lod2) << c.why;
     EXPECT_EQ(parsed.name, c.name) << c.why;
+  }
+}
+
+TEST(LinkDefinitionTest, TheSeparatorIsOneCharacterOfTheFilesEncoding) {
+  const struct {
+    const char* why;
+    std::string line;
+    LinkEncoding encoding;
+    std::string name;
+  } cases[] = {
+      {"ASCII, UTF-8", "load a.bmp\n", LinkEncoding::kUtf8, "a.bmp"},
+      {"ideographic space, UTF-8", "load\xE3\x80\x80画像.bmp\n", LinkEncoding::kUtf8, "画像.bmp"},
+      {"ideographic space, code page 932", "load\x81\x40\x89\xE6.bmp\n", LinkEncoding::kCp932,
+       "\x40\x89\xE6.bmp"},
+      {"a character cut by the line's end", "load\xE3\x80", LinkEncoding::kUtf8, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseDefinitionLine(c.line, c.encoding).name, c.name) << c.why;
+  }
+}
+
+TEST(LinkDefinitionTest, EncodingOfTheFile) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    LinkEncoding encoding;
+  } cases[] = {
+      {"ASCII", "load a.bmp\n", LinkEncoding::kCp932},
+      {"UTF-8", "load 画像.bmp\n", LinkEncoding::kUtf8},
+      {"a mark and ASCII", "\xEF\xBB\xBFload a.bmp\n", LinkEncoding::kUtf8},
+      {"a mark and code page 932", "\xEF\xBB\xBFload \x89\xE6.bmp\n", LinkEncoding::kCp932},
+      {"code page 932", "load \x89\xE6\x91\x9C.bmp\n", LinkEncoding::kCp932},
+      {"UTF-8 then one bad byte", "load 画像.bmp\nload \xFF\n", LinkEncoding::kCp932},
+      {"a character cut by the file's end", "load 画\xE5\x83", LinkEncoding::kCp932},
+      {"what follows Ctrl-Z is not read", "load 画像.bmp\n\x1A\xFF", LinkEncoding::kUtf8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DetectLinkEncoding(c.bytes), c.encoding) << c.why;
+    // Fed in pieces of every length, the answer is the same.
+    for (size_t piece = 1; piece < 5; ++piece) {
+      LinkEncodingDetector detector;
+      const std::string_view text =
+          std::string_view(c.bytes).substr(0, c.bytes.find('\x1A'));
+      for (size_t at = 0; at < text.size(); at += piece) detector.Feed(text.substr(at, piece));
+      EXPECT_EQ(detector.Encoding(), c.encoding) << c.why << ", pieces of " << piece;
+    }
   }
 }
 
@@ -103,22 +153,23 @@ TEST_F(ReadLinkDefinitionTest, FillsSlotsOnlyWithAcceptedBitmaps) {
                     "LOD2 c.bmp\r\n"
                     "load lod2.bmp\r\n"
                     "load missing.bmp\r\n"
-                    "load a.bmp");  // no line feed: names a.bm
+                    "load c.bmp");  // no line feed: still c.bmp
   ASSERT_EQ(ReadLinkDefinition(platform_, "link.txt", table_), 0);
 
   EXPECT_EQ(table_.slots[0].path, "a.bmp");
   EXPECT_EQ(table_.slots[0].lod2, 0);
   EXPECT_EQ(table_.slots[1].path, "c.bmp");
   EXPECT_EQ(table_.slots[1].lod2, 1);
-  EXPECT_EQ(table_.slots[2].dataSize, 0);
+  EXPECT_EQ(table_.slots[2].path, "c.bmp");
+  EXPECT_EQ(table_.slots[2].lod2, 0);
+  EXPECT_EQ(table_.slots[3].dataSize, 0);
 
   const std::vector<RecordedMessage> expected = {
       {MessageIcon::kQuestion, std::string(kBitmapOpen), ""},
       {MessageIcon::kQuestion, std::string(kNotABitmap), "bad.bmp"},
       {MessageIcon::kQuestion, std::string(kBitmapOpen), ""},
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), "bmp\n"},
+      {MessageIcon::kQuestion, std::string(kBitmapOpen), "bmp"},
       {MessageIcon::kQuestion, std::string(kBitmapOpen), "missing.bmp"},
-      {MessageIcon::kQuestion, std::string(kBitmapOpen), "a.bm"},
   };
   EXPECT_EQ(platform_.messages, expected);
 }
@@ -142,6 +193,33 @@ TEST_F(ReadLinkDefinitionTest, EmptyAndCommentOnlyFilesLeaveTheTableEmpty) {
     ASSERT_EQ(ReadLinkDefinition(platform_, "link.txt", table_), 0);
     EXPECT_EQ(table_.slots[0].dataSize, 0);
     EXPECT_TRUE(platform_.messages.empty());
+  }
+}
+
+TEST_F(ReadLinkDefinitionTest, NamesKeepTheBytesOfTheFilesEncoding) {
+  // The same two bitmaps listed in UTF-8 with and without a mark (as Notepad
+  // saves), and in code page 932; the first line is an entry in each.
+  platform_.AddFile("画像.bmp", Bitmap());
+  platform_.AddFile("\x89\xE6\x91\x9C.bmp", Bitmap());
+  const struct {
+    const char* why;
+    std::string text;
+    std::string name;
+  } cases[] = {
+      {"UTF-8", "load 画像.bmp\nLOD2\xE3\x80\x80画像.bmp", "画像.bmp"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBFload 画像.bmp\r\nLOD2\xE3\x80\x80画像.bmp\r\n", "画像.bmp"},
+      {"code page 932", "load \x89\xE6\x91\x9C.bmp\r\nLOD2 \x89\xE6\x91\x9C.bmp\r\n",
+       "\x89\xE6\x91\x9C.bmp"},
+  };
+  for (const auto& c : cases) {
+    table_ = ImageTable();
+    platform_.AddFile("link.txt", c.text);
+    ASSERT_EQ(ReadLinkDefinition(platform_, "link.txt", table_), 0) << c.why;
+    EXPECT_TRUE(platform_.messages.empty()) << c.why;
+    EXPECT_EQ(table_.slots[0].path, c.name) << c.why;
+    EXPECT_EQ(table_.slots[0].lod2, 0) << c.why;
+    EXPECT_EQ(table_.slots[1].path, c.name) << c.why;
+    EXPECT_EQ(table_.slots[1].lod2, 1) << c.why;
   }
 }
 

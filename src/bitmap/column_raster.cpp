@@ -1,32 +1,94 @@
 #include "bitmap/column_raster.h"
 
 #include <algorithm>
-#include <optional>
-
-#include "bitmap/fast_raster.h"
-#include "bitmap/rle_decoder.h"
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace quendrix {
 namespace {
 
-// Entry k has its k lowest bits set: the columns of a last band that lie
-// beyond the right edge when k of its 8 bits do.
-constexpr uint8_t kLastBandMask[8] = {0x00, 0x01, 0x03, 0x07,
-                                      0x0F, 0x1F, 0x3F, 0x7F};
+using raster::ColourDecisions;
+using raster::Kernels;
+using raster::kStripBands;
+using raster::kTileRows;
 
 bool IsWhite(const std::array<uint8_t, 4>& color) {
   return color[0] == 255 && color[1] == 255 && color[2] == 255;
 }
 
-uint16_t Bit(const ImageEntry& entry, unsigned index) {
-  return IsWhite(entry.colorTable[index]) ? 0 : 1;
+void Decide1(const ImageEntry& entry, ColourDecisions& decisions) {
+  if (entry.color0Blue == 255) {  // stored bits kept
+    decisions.keep = 0xFF;
+    decisions.flip = 0x00;
+  } else if (entry.color0Blue == 0) {  // stored bits inverted
+    decisions.keep = 0xFF;
+    decisions.flip = 0xFF;
+  } else {
+    // Each pixel by the white test of its own entry: a stored bit b gives
+    // dark(b), which is a copy, an inversion or a constant of the stored bits.
+    const bool dark0 = !IsWhite(entry.colorTable[0]);
+    const bool dark1 = !IsWhite(entry.colorTable[1]);
+    decisions.keep = dark0 != dark1 ? 0xFF : 0x00;
+    decisions.flip = dark0 ? 0xFF : 0x00;
+  }
+  // The columns beyond the right edge are cleared.
+  decisions.edge = raster::LastBandKeep(entry.width);
 }
 
-// The first byte of picture row i (row 0 the top row).
-const uint8_t* Row(const ImageEntry& entry, const uint8_t* pixels, size_t i) {
-  size_t stride = static_cast<size_t>(entry.dataSize) / entry.height;
-  if (entry.topDown) return pixels + i * stride;
-  return pixels + static_cast<size_t>(entry.dataSize) - (i + 1) * stride;
+void Decide4(const ImageEntry& entry, ColourDecisions& decisions) {
+  // Every nibble value indexes the table, even beyond the entries the file
+  // holds (those are black).
+  std::array<unsigned, 16> dark{};
+  decisions.darkNibbleBits = 0;
+  for (unsigned n = 0; n < 16; ++n) {
+    dark[n] = IsWhite(entry.colorTable[n]) ? 0 : 1;
+    decisions.darkNibble[n] = dark[n] ? 0xFF : 0x00;
+    decisions.darkNibbleBits |= uint64_t{0x0001000100010001} * dark[n] << n;
+  }
+  for (unsigned j = 0; j < 4; ++j) {
+    for (unsigned v = 0; v < 256; ++v) {
+      decisions.nibbleBits[j][v] =
+          static_cast<uint8_t>(dark[v >> 4] << (7 - 2 * j) | dark[v & 15] << (6 - 2 * j));
+    }
+  }
+}
+
+void Decide8(const ImageEntry& entry, ColourDecisions& decisions) {
+  std::memset(decisions.darkByLow, 0, sizeof decisions.darkByLow);
+  std::memset(decisions.darkByLow6, 0, sizeof decisions.darkByLow6);
+  for (unsigned v = 0; v < 256; ++v) {
+    const unsigned dark = IsWhite(entry.colorTable[v]) ? 0 : 1;
+    for (unsigned j = 0; j < 8; ++j) {
+      decisions.bandBit[j][v] = static_cast<uint8_t>(dark << (7 - j));
+    }
+    const unsigned high = v >> 4;
+    decisions.darkByLow[high / 8][v & 15] |= static_cast<uint8_t>(dark << (high % 8));
+    decisions.darkByLow6[v & 63] |= static_cast<uint8_t>(dark << (v >> 6));
+  }
+}
+
+const Kernels kPortableKernels = {
+    raster::PackRow4Portable,
+    raster::PackRow8Portable,
+    raster::TransposeRowsPortable,
+};
+
+const Kernels* KernelsOrNull(RasterPath path) {
+  switch (path) {
+    case RasterPath::kPortable:
+      return &kPortableKernels;
+    case RasterPath::kAvx2:
+      return raster::Avx2Kernels();
+    case RasterPath::kAvx512:
+      return raster::Avx512Kernels();
+  }
+  return nullptr;
+}
+
+const Kernels& KernelsFor(RasterPath path) {
+  const Kernels* kernels = KernelsOrNull(path);
+  return kernels ? *kernels : kPortableKernels;
 }
 
 }  // namespace
@@ -35,154 +97,114 @@ size_t BlockSize(const ImageEntry& entry) {
   return size_t{entry.height} * ((size_t{entry.width} + 7) / 8);
 }
 
-bool EntryFitsPixels(const ImageEntry& entry) {
-  if (IsRunLengthEncoded(entry)) return RunLengthFits(entry);
+bool RowsFit(const ImageEntry& entry) {
   if (entry.height == 0 || entry.dataSize <= 0) return false;
-  int64_t stride = entry.dataSize / entry.height;
-  return stride >= (int64_t{entry.width} * entry.bitCount + 7) / 8;
+  const uint64_t rowBytes = (uint64_t{entry.width} * entry.bitCount + 7) / 8;
+  const uint64_t end = uint64_t{entry.rows.first} + uint64_t{entry.height} * entry.rows.stride;
+  return entry.rows.stride >= rowBytes && end <= static_cast<uint64_t>(entry.dataSize);
 }
 
-void SetBit(uint8_t& target, int16_t bit, uint16_t value) {
-  if (value == 1) {
-    target = static_cast<uint8_t>(target | (1u << bit));
-  } else {
-    target = static_cast<uint8_t>(target & ~(1u << bit));
+bool RasterPathAvailable(RasterPath path) { return KernelsOrNull(path) != nullptr; }
+
+RasterPath FastestRasterPath() {
+  static const RasterPath fastest = [] {
+    for (RasterPath path : {RasterPath::kAvx512, RasterPath::kAvx2}) {
+      if (RasterPathAvailable(path)) return path;
+    }
+    return RasterPath::kPortable;
+  }();
+  return fastest;
+}
+
+ColumnRasterBuilder::ColumnRasterBuilder(const ImageEntry& entry, uint8_t* block,
+                                         RasterPath path)
+    : entry_(entry),
+      block_(block),
+      kernels_(KernelsFor(path)),
+      height_(entry.height),
+      width_(entry.width),
+      bands_((width_ + 7) / 8),
+      tiles_(bands_ > 0 ? (height_ + kTileRows - 1) / kTileRows : 0) {
+  switch (entry.bitCount) {
+    case 1:
+      Decide1(entry, decisions_);
+      break;
+    case 4:
+      Decide4(entry, decisions_);
+      pack_ = kernels_.packRow4;
+      break;
+    case 8:
+      Decide8(entry, decisions_);
+      pack_ = kernels_.packRow8;
+      break;
+    default:
+      tiles_ = 0;  // no depth the conversion knows: nothing to convert
+      break;
   }
 }
 
-void ConvertPixelsPerBit(const ImageEntry& entry, const uint8_t* pixels,
-                         uint8_t* block) {
-  const size_t height = entry.height;
-  const size_t bands = (size_t{entry.width} + 7) / 8;
-  const size_t fullBands = entry.width / 8u;
-  const unsigned r = entry.width % 8u;
-  uint8_t* out = block;
+size_t ColumnRasterBuilder::FirstRow(size_t n) const {
+  // A bottom-up picture stores its bottom row first: its first tile in
+  // memory is its last one.
+  return (entry_.rows.topDown ? n : tiles_ - 1 - n) * kTileRows;
+}
 
-  if (entry.bitCount == 1) {
-    const unsigned p = static_cast<unsigned>(8 * bands - entry.width);
-    for (size_t b = 0; b < bands; ++b) {
-      for (size_t i = 0; i < height; ++i) {
-        uint8_t stored = Row(entry, pixels, i)[b];
-        uint8_t value = 0;
-        if (entry.color0Blue == 255) {
-          value = stored;
-        } else if (entry.color0Blue == 0) {
-          value = static_cast<uint8_t>(~stored);
-        } else {
-          for (int k = 0; k < 8; ++k) {
-            SetBit(value, static_cast<int16_t>(7 - k),
-                   Bit(entry, (stored >> (7 - k)) & 1u));
-          }
-        }
-        if (b == bands - 1) value = static_cast<uint8_t>(value & ~kLastBandMask[p]);
-        *out++ = value;
-      }
-    }
-    return;
-  }
+ColumnRasterBuilder::Range ColumnRasterBuilder::TileRange(size_t n) const {
+  const size_t first = FirstRow(n);
+  const size_t rows = std::min(kTileRows, height_ - first);
+  // The tile's first and last picture rows; one of them is stored first.
+  const size_t a = RowOffset(entry_, first);
+  const size_t b = RowOffset(entry_, first + rows - 1);
+  return {std::min(a, b), std::max(a, b) + entry_.rows.stride};
+}
 
-  const size_t perBand = entry.bitCount == 4 ? 4 : 8;
-  for (size_t b = 0; b < fullBands; ++b) {
-    for (size_t i = 0; i < height; ++i) {
-      const uint8_t* source = Row(entry, pixels, i) + perBand * b;
-      uint8_t value = 0;
-      for (size_t j = 0; j < perBand; ++j) {
-        if (entry.bitCount == 4) {
-          SetBit(value, static_cast<int16_t>(7 - 2 * j), Bit(entry, source[j] >> 4));
-          SetBit(value, static_cast<int16_t>(6 - 2 * j), Bit(entry, source[j] & 15u));
-        } else {
-          SetBit(value, static_cast<int16_t>(7 - j), Bit(entry, source[j]));
-        }
+void ColumnRasterBuilder::ConvertTile(size_t n, const uint8_t* data, size_t begin) {
+  const size_t first = FirstRow(n);
+  const size_t rows = std::min(kTileRows, height_ - first);
+  // Where each row of the tile starts in `data`: one stride further on for
+  // each row down in a top-down picture, one stride back in a bottom-up one.
+  const uint8_t* source[kTileRows];
+  const auto at = static_cast<ptrdiff_t>(RowOffset(entry_, first) - begin);
+  const ptrdiff_t step = entry_.rows.topDown ? ptrdiff_t{entry_.rows.stride}
+                                             : -ptrdiff_t{entry_.rows.stride};
+  for (size_t k = 0; k < rows; ++k) source[k] = data + (at + static_cast<ptrdiff_t>(k) * step);
+  // The band bytes of one strip of the tile's rows (32 KiB): small enough
+  // for the stack, and so the same memory for every tile.
+  alignas(64) uint8_t tile[kTileRows * kStripBands];
+  const uint8_t* packed[kTileRows];
+  for (size_t b0 = 0; b0 < bands_; b0 += kStripBands) {
+    const size_t stripBands = std::min(kStripBands, bands_ - b0);
+    uint8_t* out = block_ + b0 * height_ + first;
+    // b0 bands are b0 * 8 pixels, b0 * bitCount bytes into a row.
+    const size_t offset = b0 * entry_.bitCount;
+    if (pack_ == nullptr) {
+      // 1 bit per pixel: the stored bytes are the band bytes already.
+      for (size_t k = 0; k < rows; ++k) packed[k] = source[k] + offset;
+      kernels_.transposeRows(packed, rows, stripBands, decisions_.keep, decisions_.flip, out,
+                             height_);
+      if (b0 + stripBands == bands_ && decisions_.edge != 0xFF) {
+        uint8_t* last = out + (stripBands - 1) * height_;
+        for (size_t k = 0; k < rows; ++k) last[k] = static_cast<uint8_t>(last[k] & decisions_.edge);
       }
-      *out++ = value;
+      continue;
     }
-  }
-  if (r == 0) return;
-  for (size_t i = 0; i < height; ++i) {
-    const uint8_t* source = Row(entry, pixels, i) + perBand * fullBands;
-    uint8_t value = 0;
-    if (entry.bitCount == 4) {
-      const unsigned n = (r + 1) / 2;
-      for (unsigned j = 0; j < n; ++j) {
-        SetBit(value, static_cast<int16_t>(7 - 2 * j), Bit(entry, source[j] >> 4));
-        if (j + 1 < n || r % 2 == 0) {
-          SetBit(value, static_cast<int16_t>(6 - 2 * j), Bit(entry, source[j] & 15u));
-        }
-      }
-    } else {
-      for (unsigned j = 0; j < r; ++j) {
-        SetBit(value, static_cast<int16_t>(7 - j), Bit(entry, source[j]));
-      }
+    const size_t stripPixels = std::min(stripBands * 8, width_ - b0 * 8);
+    // The tile's row pitch: the strip's bands, rounded up to whole vectors.
+    const size_t pitch = (stripBands + 31) / 32 * 32;
+    // Packed in the order the rows lie in memory.
+    for (size_t m = 0; m < rows; ++m) {
+      const size_t k = entry_.rows.topDown ? m : rows - 1 - m;
+      pack_(source[k] + offset, stripPixels, decisions_, tile + k * pitch);
+      packed[k] = tile + k * pitch;
     }
-    *out++ = value;
+    kernels_.transposeRows(packed, rows, stripBands, 0xFF, 0x00, out, height_);
   }
 }
 
 void ConvertPixels(const ImageEntry& entry, const uint8_t* pixels,
-                   uint8_t* block) {
-  ConvertPixelsFast(entry, pixels, block);
-}
-
-uint8_t* ConversionBuffers::Grow(Platform& platform,
-                                 std::unique_ptr<uint8_t[]>& buffer,
-                                 size_t& capacity, size_t size) {
-  if (size <= capacity && buffer) return buffer.get();
-  buffer.reset();  // give the old block back before asking for a larger one
-  capacity = 0;
-  buffer = platform.Allocate(std::max<size_t>(size, 1));
-  if (buffer) capacity = size;
-  return buffer.get();
-}
-
-uint8_t* ConversionBuffers::Source(Platform& platform, size_t size) {
-  return Grow(platform, source_, sourceCapacity_, size);
-}
-
-uint8_t* ConversionBuffers::Result(Platform& platform, size_t size) {
-  return Grow(platform, result_, resultCapacity_, size);
-}
-
-ConvertResult ConvertEntry(Platform& platform, const ImageEntry& entry,
-                           ConversionBuffers& buffers, const uint8_t** block) {
-  *block = nullptr;
-  if (!EntryFitsPixels(entry)) return ConvertResult::kCannotRead;
-  const bool encoded = IsRunLengthEncoded(entry);
-  const auto dataSize = static_cast<size_t>(entry.dataSize);
-  // Uncompressed rows are read through a window of a few tiles of rows, each
-  // piece converted as soon as it has arrived (fast_raster.h). An encoded
-  // picture is read whole, then decoded into uncompressed rows of its own.
-  uint8_t* source =
-      buffers.Source(platform, encoded ? dataSize : ConversionWindowSize(entry));
-  if (!source) return ConvertResult::kNoMemory;
-  uint8_t* result = buffers.Result(platform, BlockSize(entry));
-  if (!result) return ConvertResult::kNoMemory;
-  std::optional<ImageEntry> rows;
-  std::unique_ptr<uint8_t[]> decoded;
-  if (encoded) {
-    rows = DecodedEntry(entry);
-    decoded = platform.Allocate(static_cast<size_t>(rows->dataSize));
-    if (!decoded) return ConvertResult::kNoMemory;
-  }
-
-  std::unique_ptr<InputFile> file = platform.OpenForReading(entry.path);
-  if (!file) return ConvertResult::kCannotRead;
-  if (!encoded) {
-    if (!ReadAndConvert(*file, entry, source, result)) {
-      return ConvertResult::kCannotRead;  // the file shrank, or a read failed
-    }
-    *block = result;
-    return ConvertResult::kConverted;
-  }
-  if (!ReadPixelPieces(*file, entry.dataOffset, source, dataSize)) {
-    return ConvertResult::kCannotRead;  // the file shrank, or a read failed
-  }
-  file.reset();
-
-  DecodeRunLength({source, dataSize}, entry.width, entry.height, entry.bitCount,
-                  decoded.get());
-  ConvertPixels(*rows, decoded.get(), result);
-  *block = result;
-  return ConvertResult::kConverted;
+                   uint8_t* block, RasterPath path) {
+  ColumnRasterBuilder builder(entry, block, path);
+  for (size_t n = 0; n < builder.Tiles(); ++n) builder.ConvertTile(n, pixels, 0);
 }
 
 }  // namespace quendrix

@@ -1,71 +1,93 @@
 #pragma once
 
-// The column raster: a picture of one bit per pixel cut into bands of 8 pixel
-// columns, from the left edge to the right. Each band is stored as one byte per
-// pixel row, top row first, and the bands follow one another, so band b, row i
-// is byte b * height + i. Bit 7 of a byte is the band's leftmost pixel. A bit
-// is 0 for a white pixel and 1 for any other; bits beyond the right edge are 0.
+// Rows to block: the column raster of a picture whose rows are uncompressed,
+// built at memory speed. Gives the same bytes as ConvertPixelsPerBit
+// (per_bit_raster.h, which also describes the column raster), by another road:
 //
-// A 1-bit picture keeps its stored bits when its colour entry 0 has the blue
-// byte 255 and has them inverted when that byte is 0; with any other blue byte
-// each pixel is judged by the white test of its own colour entry.
+//   - what a colour index decides (white or not) is worked out once per
+//     picture, into lookup tables, instead of testing colour entries per pixel;
+//   - each row is packed into its band bytes, eight pixels to one byte at once
+//     (vector instructions where the processor has them, raster_kernels.h);
+//   - rows are taken in tiles of 128, in the order they lie in memory, and
+//     each tile of packed rows is transposed into the band-major block, 16
+//     bands at a time through a small staging area, so that the pixel data is
+//     read in one forward sweep and each band's bytes are written in order;
+//   - the tiles can be converted one by one as their rows arrive
+//     (pixel_reader.h), while they are still in the cache.
+//
+// Every row is found through the entry's row layout (entry.rows).
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "bitmap/raster_kernels.h"
 #include "model/image_table.h"
-#include "platform/platform.h"
 
 namespace quendrix {
 
 // The length of an entry's data block: height * ((width + 7) / 8).
 size_t BlockSize(const ImageEntry& entry);
 
-// Whether an entry's sizes let the conversion stay inside its buffers: a
-// height of at least 1 and a row stride (dataSize / height) that holds a row.
-bool EntryFitsPixels(const ImageEntry& entry);
+// Whether an entry's uncompressed rows lie where the conversion can read them:
+// at least one row, each row long enough for its pixels, and every row within
+// the entry's dataSize bytes of pixel data.
+bool RowsFit(const ImageEntry& entry);
 
-// Sets (value 1) or clears (value 0) bit `bit` of `target`.
-void SetBit(uint8_t& target, int16_t bit, uint16_t value);
+// The ways through the conversion. Every path gives the same bytes.
+enum class RasterPath {
+  kPortable,  // plain C++, on any processor
+  kAvx2,      // x86-64 vector instructions (AVX2), chosen at run time
+  kAvx512,    // x86-64 AVX-512 with byte permutes (VBMI), chosen at run time
+};
 
-// Builds the data block of an entry whose rows are uncompressed. `pixels`
-// holds entry.dataSize bytes, `block` has room for BlockSize(entry) bytes;
-// the entry must fit its pixels (EntryFitsPixels).
+// Whether this build and this processor can take `path`.
+bool RasterPathAvailable(RasterPath path);
+
+// The fastest path this processor can take.
+RasterPath FastestRasterPath();
+
+// Builds the data block of an entry whose rows are uncompressed and fit
+// (RowsFit) from its pixel data, by `path`, which must be available. `block`
+// has room for BlockSize(entry) bytes.
 void ConvertPixels(const ImageEntry& entry, const uint8_t* pixels,
-                   uint8_t* block);
+                   uint8_t* block, RasterPath path = FastestRasterPath());
 
-// The same, one pixel and one SetBit call at a time: the plain statement of
-// the rules, kept as the yardstick for faster conversions.
-void ConvertPixelsPerBit(const ImageEntry& entry, const uint8_t* pixels,
-                         uint8_t* block);
-
-// The memory one conversion works in, kept from picture to picture so that a
-// job does not pay for fresh pages each time.
-class ConversionBuffers {
+// Builds the data block of an entry whose rows are uncompressed, one tile of
+// rows at a time, in the order the tiles lie in the pixel data, so that the
+// data can be converted while it arrives. The entry must fit (RowsFit);
+// `block` has room for BlockSize(entry) bytes.
+class ColumnRasterBuilder {
  public:
-  // A buffer of at least `size` bytes, or null when it cannot be had.
-  uint8_t* Source(Platform& platform, size_t size);
-  uint8_t* Result(Platform& platform, size_t size);
+  ColumnRasterBuilder(const ImageEntry& entry, uint8_t* block,
+                      RasterPath path = FastestRasterPath());
+
+  struct Range {
+    size_t begin;  // offsets into the pixel data
+    size_t end;
+  };
+
+  // The number of tiles; none when the picture has no band.
+  size_t Tiles() const { return tiles_; }
+  // The bytes of pixel data tile n (counted in memory order) is read from.
+  // The tiles follow one another without gaps, from the first stored row to
+  // the end of the last (RowsEnd).
+  Range TileRange(size_t n) const;
+  // Converts tile n from `data`, which holds the pixel data from offset
+  // `begin` on, up to the tile's end at least.
+  void ConvertTile(size_t n, const uint8_t* data, size_t begin);
 
  private:
-  static uint8_t* Grow(Platform& platform, std::unique_ptr<uint8_t[]>& buffer,
-                       size_t& capacity, size_t size);
-  std::unique_ptr<uint8_t[]> source_;
-  size_t sourceCapacity_ = 0;
-  std::unique_ptr<uint8_t[]> result_;
-  size_t resultCapacity_ = 0;
-};
+  size_t FirstRow(size_t n) const;
 
-enum class ConvertResult {
-  kConverted,
-  kCannotRead,  // the file cannot be opened again, or holds too few bytes
-  kNoMemory,    // a buffer cannot be obtained
+  const ImageEntry& entry_;
+  uint8_t* block_;
+  const raster::Kernels& kernels_;
+  raster::ColourDecisions decisions_;
+  raster::PackRow pack_ = nullptr;
+  size_t height_;
+  size_t width_;
+  size_t bands_;
+  size_t tiles_;
 };
-
-// Reads the pixel data of an accepted bitmap and builds its data block, which
-// is then found at `buffers.Result(...)`, BlockSize(entry) bytes long.
-ConvertResult ConvertEntry(Platform& platform, const ImageEntry& entry,
-                           ConversionBuffers& buffers, const uint8_t** block);
 
 }  // namespace quendrix

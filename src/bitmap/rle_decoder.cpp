@@ -78,10 +78,18 @@ size_t DecodedStride(uint16_t width, uint16_t bitCount) {
   return std::max<size_t>(stride, 4);
 }
 
+RowLayout DecodedRowLayout(uint16_t width, uint16_t bitCount) {
+  return {0, static_cast<uint32_t>(DecodedStride(width, bitCount)), false};
+}
+
 bool RunLengthFits(const ImageEntry& entry) {
-  if (entry.topDown || entry.height == 0 || entry.dataSize <= 0) return false;
-  const uint64_t decoded =
-      uint64_t{entry.height} * DecodedStride(entry.width, entry.bitCount);
+  const RowLayout decodedRows = DecodedRowLayout(entry.width, entry.bitCount);
+  if (entry.rows.topDown || entry.rows.first != decodedRows.first ||
+      entry.rows.stride != decodedRows.stride || entry.height == 0 ||
+      entry.dataSize <= 0) {
+    return false;
+  }
+  const uint64_t decoded = uint64_t{entry.height} * decodedRows.stride;
   const uint64_t bound = std::max(
       kRunLengthFreeSize, kRunLengthRatio * static_cast<uint64_t>(entry.dataSize));
   return decoded <= bound &&
@@ -91,20 +99,18 @@ bool RunLengthFits(const ImageEntry& entry) {
 ImageEntry DecodedEntry(const ImageEntry& entry) {
   ImageEntry rows = entry;
   rows.compression = kCompressionNone;
-  rows.topDown = false;
-  rows.dataSize = static_cast<int32_t>(
-      entry.height * DecodedStride(entry.width, entry.bitCount));
+  rows.dataSize = static_cast<int32_t>(RowsEnd(entry));
   return rows;
 }
 
-void DecodeRunLength(std::span<const uint8_t> data, uint16_t width,
-                     uint16_t height, uint16_t bitCount, uint8_t* rows) {
-  const size_t stride = DecodedStride(width, bitCount);
-  std::memset(rows, 0, stride * height);
-  if (height == 0) return;
+void DecodeRunLength(std::span<const uint8_t> data, const ImageEntry& entry,
+                     uint8_t* rows) {
+  std::memset(rows, 0, RowsEnd(entry));
+  if (entry.height == 0) return;
 
-  const bool nibbles = bitCount == 4;
-  Painter painter(rows, stride, width, height, nibbles);
+  const bool nibbles = entry.bitCount == 4;
+  Painter painter(rows + entry.rows.first, entry.rows.stride, entry.width, entry.height,
+                  nibbles);
   size_t at = 0;
   while (data.size() - at >= 2) {
     const uint8_t count = data[at];

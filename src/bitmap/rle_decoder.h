@@ -20,7 +20,9 @@
 //
 // The decoder writes the picture as an uncompressed bitmap of the same depth
 // stores it: rows of (width * depth) bits rounded up to 4 bytes, bottom row
-// first. The column raster conversion then treats those rows like any other.
+// first. The header reader records that row layout in the entry
+// (DecodedRowLayout), and the column raster conversion then treats those rows
+// like any other.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,19 +49,24 @@ inline constexpr uint64_t kRunLengthRatio = 256;
 // least 4.
 size_t DecodedStride(uint16_t width, uint16_t bitCount);
 
-// Whether an encoded entry's picture may be decoded: a bottom-up picture
-// (the format has no top-down form) of at least one row, whose decoded rows
-// stay within the bound above and within what an entry's dataSize can count.
+// The layout of the decoded rows: from the start, DecodedStride bytes apart,
+// bottom row first.
+RowLayout DecodedRowLayout(uint16_t width, uint16_t bitCount);
+
+// Whether an encoded entry's picture may be decoded: rows laid out as the
+// decoder writes them (so bottom-up: the format has no top-down form), at
+// least one of them, and decoded rows that stay within the bound above and
+// within what an entry's dataSize can count.
 bool RunLengthFits(const ImageEntry& entry);
 
-// The entry that describes the decoded rows of `entry`: uncompressed,
-// bottom-up, dataSize = height * DecodedStride. `entry` must fit
+// The entry that describes the decoded rows of `entry`: uncompressed, with
+// the same row layout, dataSize = RowsEnd(entry). `entry` must fit
 // (RunLengthFits).
 ImageEntry DecodedEntry(const ImageEntry& entry);
 
-// Decodes `data` into `rows`, which has room for height * DecodedStride bytes
-// of a picture of `width` x `height` pixels of `bitCount` (4 or 8) bits.
-void DecodeRunLength(std::span<const uint8_t> data, uint16_t width,
-                     uint16_t height, uint16_t bitCount, uint8_t* rows);
+// Decodes `data`, the encoded pixel data of `entry`, into `rows`, which has
+// room for RowsEnd(entry) bytes. `entry` must fit (RunLengthFits).
+void DecodeRunLength(std::span<const uint8_t> data, const ImageEntry& entry,
+                     uint8_t* rows);
 
 }  // namespace quendrix

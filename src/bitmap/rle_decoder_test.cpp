@@ -9,6 +9,8 @@
 
 #include "bitmap/bitmap_header.h"
 #include "bitmap/column_raster.h"
+#include "bitmap/per_bit_raster.h"
+#include "bitmap/pixel_reader.h"
 #include "testing/bmp_builder.h"
 #include "testing/fake_platform.h"
 
@@ -71,7 +73,12 @@ TEST(RleDecoderTest, DecodesEachCodeAsTheFormatDefines) {
     // The buffer starts dirty: the decoder must clear what it does not paint,
     // and leave alone the guard bytes after the picture.
     Bytes rows(expected.size() + 8, 0xCD);
-    DecodeRunLength(c.data, c.width, c.height, c.bitCount, rows.data());
+    ImageEntry entry;
+    entry.width = c.width;
+    entry.height = c.height;
+    entry.bitCount = c.bitCount;
+    entry.rows = DecodedRowLayout(c.width, c.bitCount);
+    DecodeRunLength(c.data, entry, rows.data());
     expected.resize(rows.size(), 0xCD);
     EXPECT_EQ(rows, expected) << c.why;
   }
@@ -108,7 +115,7 @@ TEST(RleDecoderTest, EncodedPicturesMatchTheirUncompressedTwins) {
     Bytes rows(static_cast<size_t>(rowsEntry.dataSize));
     auto data = reinterpret_cast<const uint8_t*>(encoded.data());
     DecodeRunLength({data + encodedEntry.dataOffset, static_cast<size_t>(encodedEntry.dataSize)},
-                    encodedEntry.width, encodedEntry.height, encodedEntry.bitCount, rows.data());
+                    encodedEntry, rows.data());
     EXPECT_EQ(std::string(rows.begin(), rows.end()), plain.substr(plainEntry.dataOffset)) << depth;
 
     ConversionBuffers plainBuffers;
@@ -160,7 +167,7 @@ TEST(RleDecoderTest, HeaderReaderBoundsTheDecodedPicture) {
        Encoded8(100, 10, {100, 1, 0, 1, 0}), HeaderVerdict::kAccepted},
       {"4 bits with compression 2", rle4, HeaderVerdict::kAccepted},
       {"4 bits with compression 1 is read as uncompressed rows", rle1With4Bits,
-       HeaderVerdict::kBadSize},
+       HeaderVerdict::kAccepted},
       {"top-down", Encoded8(4, -2, {0, 1, 0, 0}), HeaderVerdict::kBadSize},
       {"no rows", Encoded8(4, 0, {0, 1, 0, 0}), HeaderVerdict::kBadSize},
       {"no data", Encoded8(4, 1, {}), HeaderVerdict::kBadSize},

@@ -5,6 +5,7 @@
 // it back in slot order once the whole definition file has been read.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,22 @@ inline constexpr uint32_t kCompressionNone = 0;
 inline constexpr uint32_t kCompressionRle8 = 1;
 inline constexpr uint32_t kCompressionRle4 = 2;
 
+// Where the rows of a picture lie in its pixel data (for an encoded picture:
+// in its decoded rows). The first stored row begins `first` bytes in, and each
+// stored row `stride` bytes after the one before. A bottom-up bitmap stores its
+// bottom row first, a top-down one its top row. The header reader decides it;
+// everything that reads rows takes them from here.
+struct RowLayout {
+  uint32_t first = 0;
+  uint32_t stride = 0;
+  bool topDown = false;
+};
+
 // One bitmap to convert.
 struct ImageEntry {
-  int32_t dataSize = 0;     // bytes of pixel data; 0 marks an empty slot
+  // Bytes of pixel data from dataOffset on that the conversion may read: the
+  // rows (uncompressed) or the encoded stream. 0 marks an empty slot.
+  int32_t dataSize = 0;
   uint16_t height = 0;      // low 16 bits of the height's magnitude
   uint16_t width = 0;       // low 16 bits of the width field
   uint16_t bitCount = 0;    // 1, 4 or 8
@@ -28,9 +42,20 @@ struct ImageEntry {
   std::array<std::array<uint8_t, 4>, 256> colorTable{};
   std::string path;         // the name as the definition file gives it
   uint8_t lod2 = 0;         // 1 for a LOD2 line, 0 for a LOAD line
-  bool topDown = false;     // rows stored top row first (negative height)
   uint32_t compression = kCompressionNone;  // the info header's field
+  RowLayout rows;
 };
+
+// The offset in the pixel data of picture row i, row 0 the top row.
+inline size_t RowOffset(const ImageEntry& entry, size_t i) {
+  const size_t stored = entry.rows.topDown ? i : size_t{entry.height} - 1 - i;
+  return entry.rows.first + stored * entry.rows.stride;
+}
+
+// The end of the last stored row: the pixel data the rows take.
+inline size_t RowsEnd(const ImageEntry& entry) {
+  return entry.rows.first + size_t{entry.height} * entry.rows.stride;
+}
 
 // The longest bitmap name the table takes, in bytes.
 inline constexpr size_t kMaxPathLength = 149;

@@ -64,4 +64,27 @@ inline constexpr std::string_view kBitmapRead =
 inline constexpr std::string_view kBitmapMemory =
     "\x83r\x83" "b\x83g\x83}\x83" "b\x83v\x83t\x83@\x83" "C\x83\x8B\x81@%s \x82\xCC\x95\xCF\x8A\xB7\x82\xC9\x95K\x97v\x82\xC8\x83\x81\x83\x82\x83\x8A\x82\xAA\x8Am\x95\xDB\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";
 
+// The UTF-8 form of each text above, written out here so that a message
+// never waits on a converter: the line on a terminal and the message box
+// take their text from this list. (A test checks each against its code page
+// 932 bytes.)
+struct MessageText {
+  std::string_view cp932;
+  std::string_view utf8;
+};
+
+inline constexpr MessageText kMessageTexts[] = {
+    {kNoControlFile, "制御コマンドファイル(Tavik.cmd)がカレントに存在しません。"},
+    {kNoLinkDefinition, "連結定義ファイルが定義されていないか、ディレクトリに存在しません。"},
+    {kDefinitionOpen, "定義ファイル　%s がオープンできません。"},
+    {kBitmapOpen, "ビットマップファイル　%s がオープンできません。"},
+    {kNotABitmap, "%s ビットマップファイルではありません。"},
+    {kBadColorDepth, "%s ビットマップファイルがモノクロ・１６色・２５６色のどれかの設定になっていません。"},
+    {kBadSize, "%s ビットマップファイルのサイズが異常です。"},
+    {kOutputCreate, "出力ファイル　%s が作成できません。"},
+    {kOutputWrite, "出力ファイル　%s に書き込めません。"},
+    {kBitmapRead, "ビットマップファイル　%s が読み込めません。"},
+    {kBitmapMemory, "ビットマップファイル　%s の変換に必要なメモリが確保できません。"},
+};
+
 }  // namespace quendrix

@@ -1,6 +1,7 @@
 #include "output/image_file.h"
 
 #include "bitmap/column_raster.h"
+#include "bitmap/pixel_reader.h"
 #include "model/messages.h"
 #include "output/packed_bcd.h"
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "model/messages.h"
+#include "platform/cp932.h"
+
 namespace quendrix {
 
 bool IsValidUtf8(std::string_view text) {
@@ -50,13 +53,47 @@ std::string FillName(std::string_view text, std::string_view name) {
   return result;
 }
 
+std::string MessageTextUtf8(std::string_view text) {
+  for (const MessageText& known : kMessageTexts) {
+    if (known.cp932 == text) return std::string(known.utf8);
+  }
+  return Cp932ToUtf8(text);
+}
+
+std::string NameForDisplay(std::string_view name) {
+  return IsValidUtf8(name) ? std::string(name) : Cp932ToUtf8(name);
+}
+
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<uint8_t>(text[i + 1]) <= 0x9F &&
+                    static_cast<uint8_t>(text[i + 1]) >= 0x80;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+        const auto b = static_cast<uint8_t>(text[i + k]);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+      }
+      if (c1) ++i;
+      continue;
+    }
+    out += static_cast<char>(byte);
+  }
+  return out;
+}
+
 std::string MessageLine(MessageIcon icon, std::string_view text,
                         std::string_view name) {
-  std::string shownName =
-      IsValidUtf8(name) ? std::string(name) : Cp932ToUtf8(name);
   std::string line = icon == MessageIcon::kError ? "Quendrix: error: "
                                                  : "Quendrix: warning: ";
-  line += FillName(Cp932ToUtf8(text), shownName);
+  line += FillName(MessageTextUtf8(text), EscapeControls(NameForDisplay(name)));
   return line;
 }
 

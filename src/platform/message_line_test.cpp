@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/messages.h"
+#include "platform/cp932.h"
 
 namespace quendrix {
 namespace {
@@ -26,10 +27,38 @@ TEST(MessageLineTest, NamesAreShownAsUtf8OrDecodedFromCodePage932) {
             "Quendrix: warning: ビットマップファイル　 がオープンできません。");
 }
 
-TEST(MessageLineTest, BytesThatDecodeInNeitherEncodingStillGiveALine) {
-  std::string line = MessageLine(MessageIcon::kQuestion, kNotABitmap, "\xFF\x80x");
-  EXPECT_TRUE(IsValidUtf8(line)) << line;
-  EXPECT_NE(line.find("x ビットマップファイルではありません。"), std::string::npos) << line;
+TEST(MessageLineTest, BytesThatDecodeInNeitherEncodingShowAsHex) {
+  // 0xFF and 0x80 begin no character of code page 932; 0x83 has no trail.
+  EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kNotABitmap, "\xFF\x80x\x83"),
+            "Quendrix: warning: \\xFF\\x80x\\x83 ビットマップファイルではありません。");
+}
+
+TEST(MessageLineTest, ControlCharactersInNamesShowAsHex) {
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a\x1B[31mb.bmp", "a\\x1B[31mb.bmp"},   // an escape sequence
+      {"line\nfeed\t.bmp", "line\\x0Afeed\\x09.bmp"},
+      {"del\x7F.bmp", "del\\x7F.bmp"},
+      {"csi\xC2\x9B.bmp", "csi\\xC2\\x9B.bmp"},  // U+009B
+      {"\x83\x5C\x1B.bmp", "ソ\\x1B.bmp"},     // code page 932, then ESC
+      {"caf\xC3\xA9.bmp", "café.bmp"},          // ordinary UTF-8 stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageLine(MessageIcon::kQuestion, kNotABitmap, c.name),
+              "Quendrix: warning: " + c.shown + " ビットマップファイルではありません。");
+  }
+}
+
+TEST(MessageLineTest, EveryStoredTextCarriesItsOwnUtf8Form) {
+  for (const MessageText& known : kMessageTexts) {
+    bool complete = false;
+    EXPECT_EQ(Cp932ToUtf8(known.cp932, &complete), known.utf8);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(MessageTextUtf8(known.cp932), known.utf8);
+  }
 }
 
 TEST(MessageLineTest, Utf8Validity) {

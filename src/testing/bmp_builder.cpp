@@ -1,5 +1,6 @@
 #include "testing/bmp_builder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quendrix {
@@ -31,24 +32,39 @@ BmpBuilder& BmpBuilder::Paint(const std::function<unsigned(int, int)>& index) {
 }
 
 std::string BmpBuilder::Build() const {
-  const size_t offset = 14 + infoSize + colors.size() * 4;
-  std::string bytes(offset + pixels.size(), '\0');
+  const size_t entrySize = infoSize == 12 ? 3 : 4;
+  const size_t offset = 14 + infoSize + colors.size() * entrySize;
+  std::string bytes(offset + pixels.size() + trailingBytes, '\0');
   bytes[0] = 'B';
   bytes[1] = 'M';
   PutLe32(bytes, 2, fileSizeField.value_or(static_cast<uint32_t>(bytes.size())));
   PutLe32(bytes, 10, dataOffsetField.value_or(static_cast<uint32_t>(offset)));
-  PutLe32(bytes, 14, infoSize);
-  PutLe32(bytes, 18, static_cast<uint32_t>(width));
-  PutLe32(bytes, 22, static_cast<uint32_t>(height));
-  PutLe16(bytes, 26, 1);
-  PutLe16(bytes, 28, bitCount);
-  PutLe32(bytes, 30, compression);
-  PutLe32(bytes, 34, static_cast<uint32_t>(pixels.size()));
-  PutLe32(bytes, 46, static_cast<uint32_t>(colors.size()));
+  if (infoSize == 12) {
+    PutLe32(bytes, 14, infoSize);
+    PutLe16(bytes, 18, static_cast<uint16_t>(width));
+    PutLe16(bytes, 20, static_cast<uint16_t>(height));
+    PutLe16(bytes, 22, 1);
+    PutLe16(bytes, 24, bitCount);
+  } else {
+    // The 40-byte form, of which the first infoSize bytes are kept.
+    std::string info(std::max<size_t>(infoSize, 40), '\0');
+    PutLe32(info, 0, infoSize);
+    PutLe32(info, 4, static_cast<uint32_t>(width));
+    PutLe32(info, 8, static_cast<uint32_t>(height));
+    PutLe16(info, 12, 1);
+    PutLe16(info, 14, bitCount);
+    PutLe32(info, 16, compression);
+    PutLe32(info, 20, static_cast<uint32_t>(pixels.size()));
+    PutLe32(info, 32, static_cast<uint32_t>(colors.size()));
+    bytes.replace(14, infoSize, info, 0, infoSize);
+  }
   for (size_t i = 0; i < colors.size(); ++i) {
-    for (size_t k = 0; k < 4; ++k) bytes[14 + infoSize + 4 * i + k] = static_cast<char>(colors[i][k]);
+    for (size_t k = 0; k < entrySize; ++k) {
+      bytes[14 + infoSize + entrySize * i + k] = static_cast<char>(colors[i][k]);
+    }
   }
   for (size_t i = 0; i < pixels.size(); ++i) bytes[offset + i] = static_cast<char>(pixels[i]);
+  for (size_t i = 0; i < trailingBytes; ++i) bytes[offset + pixels.size() + i] = '\xA5';
   return bytes;
 }
 

@@ -21,10 +21,15 @@ struct BmpBuilder {
   int32_t width = 8;
   int32_t height = 1;
   uint16_t bitCount = 1;
+  // 40, its longer forms, 16 to 39 (the fields that fit are written), or 12
+  // (16-bit sizes, colour entries of 3 bytes).
   uint32_t infoSize = 40;
   uint32_t compression = 0;
   std::vector<Color> colors = {kWhite, kBlack};
   std::vector<uint8_t> pixels;  // the pixel data exactly as stored
+  // Bytes after the pixel data, counted in the file size: 0xA5 each, so that
+  // a conversion that takes them shows.
+  size_t trailingBytes = 0;
 
   // Header fields written as given instead of as computed.
   std::optional<uint32_t> fileSizeField;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/control_file_text.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
 
@@ -122,14 +123,15 @@ std::string FakePlatform::ReadProfileText(const std::string& path,
                                           std::string_view key,
                                           std::string_view defaultValue,
                                           size_t bufferSize) {
-  return ProfileText(TextOf(path), section, key, defaultValue, bufferSize);
+  return ProfileText(DecodeControlFileText(TextOf(path)), section, key, defaultValue,
+                     bufferSize);
 }
 
 int32_t FakePlatform::ReadProfileInt(const std::string& path,
                                      std::string_view section,
                                      std::string_view key,
                                      int32_t defaultValue) {
-  return ProfileInt(TextOf(path), section, key, defaultValue);
+  return ProfileInt(DecodeControlFileText(TextOf(path)), section, key, defaultValue);
 }
 
 void FakePlatform::ShowMessage(MessageIcon icon, std::string_view text,

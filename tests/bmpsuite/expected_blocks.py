@@ -19,10 +19,18 @@ Fields = namedtuple("Fields", "width height top_down bit_count compression color
 
 
 def read_fields(data):
-    """The header fields the converter reads, as it reads them."""
+    """The header fields the converter reads, as it reads them: the 12-byte
+    info header with 16-bit sizes, or the 40-byte one, whose shorter forms
+    read as 0 beyond their end."""
     (data_offset,) = struct.unpack_from("<I", data, 10)
-    info_size, width, height = struct.unpack_from("<Iii", data, 14)
-    bit_count, compression = struct.unpack_from("<HI", data, 28)
+    (info_size,) = struct.unpack_from("<I", data, 14)
+    if info_size == 12:
+        width, height, _, bit_count = struct.unpack_from("<HHHH", data, 18)
+        compression = 0
+    else:
+        info = data[14:14 + min(info_size, 40)].ljust(40, b"\0")
+        width, height = struct.unpack_from("<ii", info, 4)
+        bit_count, compression = struct.unpack_from("<HI", info, 14)
     table = 14 + info_size
     color0 = tuple(data[table:table + 3])  # blue, green, red
     return Fields(width & 0xFFFF, abs(height) & 0xFFFF, height < 0, bit_count,

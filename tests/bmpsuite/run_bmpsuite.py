@@ -11,8 +11,9 @@ the job of all of them exactly the pictures and messages of the single runs,
 and the two runs of it the same bytes.
 
 The pictures are then checked against an independent decoder: each
-uncompressed 1-, 4- and 8-bit bitmap of g against Pillow, and each run-length
-encoded one against its uncompressed twin.
+uncompressed 1-, 4- and 8-bit bitmap of g and q that Pillow reads (the OS/2
+forms among them) against Pillow, those Pillow cannot read and each
+run-length encoded one against an uncompressed twin.
 
 Exit code 77 (a skipped test to ctest) when the suite is absent.
 """
@@ -31,9 +32,22 @@ HEADER = 16
 FILL = 256
 
 # Good bitmaps that the converter refuses on purpose, with the reason.
-REFUSED_GOOD = {
-    "g/pal8os2.bmp": "its info header of 12 bytes is an older form the converter does not read",
-}
+REFUSED_GOOD = {}
+
+# Folders whose uncompressed pictures are compared with Pillow's decoding.
+PILLOW_FOLDERS = ("g/", "q/")
+
+# Questionable bitmaps that the converter reads as Windows does and must
+# convert: the OS/2 forms, with their 12- and 16-byte info headers and
+# file-size fields that do not match the file.
+MUST_CONVERT = ("q/pal8os2sp.bmp", "q/pal8os2-hs.bmp", "q/pal8os2-sz.bmp",
+                "q/pal8os2v2.bmp", "q/pal8os2v2-16.bmp", "q/pal8os2v2-40sz.bmp",
+                "q/pal8os2v2-sz.bmp")
+
+# Uncompressed bitmaps that Pillow 9.4 cannot read, and the bitmap of the
+# same picture whose data block theirs must equal.
+PILLOW_CANNOT = {"q/pal8os2v2-16.bmp": "g/pal8.bmp",  # a 16-byte info header
+                 "q/pal8oversizepal.bmp": "g/pal8.bmp"}  # a table of 300 colours
 
 # Encoded bitmaps and the uncompressed bitmap that holds the same picture.
 # Those that decode to all of it must match it exactly; the others (cut
@@ -125,7 +139,7 @@ def check_pictures(suite, pictures):
         return None if picture is None else picture[HEADER:]
 
     for name in sorted(pictures.keys() | REFUSED_GOOD.keys()):
-        if not name.startswith("g/"):
+        if not name.startswith(PILLOW_FOLDERS) or name in PILLOW_CANNOT:
             continue
         with open(os.path.join(suite, name), "rb") as f:
             fields = read_fields(f.read())
@@ -144,6 +158,14 @@ def check_pictures(suite, pictures):
             fields = read_fields(f.read())
         if fields.bit_count in (1, 4, 8) and name not in REFUSED_GOOD and name not in pictures:
             fail("%s: a good %d-bit bitmap was refused" % (name, fields.bit_count))
+
+    for name in MUST_CONVERT:
+        if name not in pictures:
+            fail("%s: refused, though Windows reads it" % name)
+
+    for name, twin in PILLOW_CANNOT.items():
+        if block(name) is None or block(name) != block(twin):
+            fail("%s: the data block differs from that of %s" % (name, twin))
 
     for encoded, twin in WHOLE_TWINS.items():
         if block(encoded) is None or block(encoded) != block(twin):

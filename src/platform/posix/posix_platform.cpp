@@ -1,7 +1,6 @@
 #include "platform/posix/posix_platform.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -16,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/control_file_text.h"
 #include "platform/message_line.h"
+#include "platform/posix/name_resolution.h"
 #include "platform/profile.h"
 
 namespace quendrix {
@@ -126,6 +127,10 @@ class PosixOutputFile : public OutputFile {
 std::string ReadSmallFile(const std::string& path) {
   std::string text;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    const std::string found = ResolveName(path);  // TAVIK.CMD, say
+    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return text;
   char buffer[4096];
   ssize_t got;
@@ -133,33 +138,10 @@ std::string ReadSmallFile(const std::string& path) {
     text.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
-  return text;
+  return DecodeControlFileText(text);
 }
 
 }  // namespace
-
-std::string Cp932ToUtf8(std::string_view text) {
-  std::string result;
-  iconv_t cd = ::iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::vector<char> input(text.begin(), text.end());
-  char* in = input.data();
-  size_t inLeft = input.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* out = buffer;
-    size_t outLeft = sizeof buffer;
-    size_t done = ::iconv(cd, &in, &inLeft, &out, &outLeft);
-    result.append(buffer, static_cast<size_t>(out - buffer));
-    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-      result += "\xEF\xBF\xBD";  // U+FFFD for a byte that does not decode
-      ++in;
-      --inLeft;
-    }
-  }
-  ::iconv_close(cd);
-  return result;
-}
 
 std::string PosixPlatform::CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX + 1);
@@ -172,7 +154,10 @@ std::string PosixPlatform::CurrentDirectory() {
 
 bool PosixPlatform::PathExists(const std::string& path) {
   struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+  if (path.empty()) return false;
+  if (::stat(path.c_str(), &info) == 0) return true;
+  const std::string found = ResolveName(path);
+  return found != path && ::stat(found.c_str(), &info) == 0;
 }
 
 bool PosixPlatform::RemoveFile(const std::string& path) {
@@ -210,6 +195,11 @@ void PosixPlatform::ShowMessage(MessageIcon icon, std::string_view text,
 std::unique_ptr<InputFile> PosixPlatform::OpenForReading(const std::string& path) {
   if (path.empty()) return nullptr;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // No such file as the name stands: the name of a Windows job, perhaps.
+    const std::string found = ResolveName(path);
+    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return nullptr;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -6,6 +6,9 @@ namespace quendrix {
 
 // The platform on POSIX systems: files through the C library's descriptors,
 // profiles through the portable reader, messages as lines on standard error.
+// Names that are read (Tavik.cmd, the link definition file, bitmaps) are
+// found as a Windows job means them (platform/posix/name_resolution.h); names
+// that are written or deleted are used as they stand.
 class PosixPlatform : public Platform {
  public:
   std::string CurrentDirectory() override;

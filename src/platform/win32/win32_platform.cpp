@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/control_file_text.h"
 #include "platform/message_line.h"
+#include "platform/profile.h"
 
 namespace quendrix {
 namespace {
@@ -128,6 +130,10 @@ std::string Utf16ToUtf8(const std::wstring& text) {
   return result;
 }
 
+// The decoded text of a control file, read through the wide functions; empty
+// when it cannot be read.
+std::string ReadControlText(const std::string& path);
+
 }  // namespace
 
 std::wstring Cp932ToUtf16(std::string_view text) {
@@ -148,7 +154,7 @@ std::wstring Cp932ToUtf16(std::string_view text) {
     } else {
       // No character begins here: 0x80, 0xA0, 0xFD to 0xFF, or a lead byte
       // without a valid trail byte. (Windows itself would pass 0x80 through
-      // as the control U+0080; like the POSIX build, it shows U+FFFD.)
+      // as the control U+0080.)
       result.push_back(kReplacement);
       ++i;
     }
@@ -156,12 +162,23 @@ std::wstring Cp932ToUtf16(std::string_view text) {
   return result;
 }
 
-std::string Cp932ToUtf8(std::string_view text) {
-  return Utf16ToUtf8(Cp932ToUtf16(text));
+std::wstring Utf8ToUtf16(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring result(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                        result.data(), length);
+  return result;
+}
+
+std::wstring WidePath(std::string_view path) {
+  return IsValidUtf8(path) ? Utf8ToUtf16(path) : Cp932ToUtf16(path);
 }
 
 std::wstring MessageBoxText(std::string_view text, std::string_view name) {
-  return Cp932ToUtf16(FillName(text, name));
+  return Utf8ToUtf16(FillName(MessageTextUtf8(text), NameForDisplay(name)));
 }
 
 UINT MessageBoxFlags(MessageIcon icon) {
@@ -188,27 +205,30 @@ int WINAPI ShowMessageBoxIfInteractive(HWND owner, LPCWSTR text,
 }
 
 std::string Win32Platform::CurrentDirectory() {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
-    DWORD length = ::GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()),
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()),
                                           buffer.data());
     if (length == 0) return std::string();
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) {
+      return Utf16ToUtf8(std::wstring(buffer.data(), length));
+    }
     buffer.resize(length + 1);  // the size it needs, terminating zero included
   }
 }
 
 bool Win32Platform::PathExists(const std::string& path) {
   return !path.empty() &&
-         ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+         ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32Platform::RemoveFile(const std::string& path) {
-  return ::DeleteFileA(path.c_str()) != 0;
+  return ::DeleteFileW(WidePath(path).c_str()) != 0;
 }
 
 bool Win32Platform::RenameFile(const std::string& from, const std::string& to) {
-  return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::string Win32Platform::ReadProfileText(const std::string& path,
@@ -216,23 +236,14 @@ std::string Win32Platform::ReadProfileText(const std::string& path,
                                            std::string_view key,
                                            std::string_view defaultValue,
                                            size_t bufferSize) {
-  if (bufferSize == 0) return std::string();
-  const DWORD size = static_cast<DWORD>(std::min<size_t>(bufferSize, 0x7FFFFFFF));
-  std::vector<char> buffer(size, '\0');
-  DWORD length = ::GetPrivateProfileStringA(
-      std::string(section).c_str(), std::string(key).c_str(),
-      std::string(defaultValue).c_str(), buffer.data(), size, path.c_str());
-  return std::string(buffer.data(), std::min<DWORD>(length, size - 1));
+  return ProfileText(ReadControlText(path), section, key, defaultValue, bufferSize);
 }
 
 int32_t Win32Platform::ReadProfileInt(const std::string& path,
                                       std::string_view section,
                                       std::string_view key,
                                       int32_t defaultValue) {
-  UINT value = ::GetPrivateProfileIntA(std::string(section).c_str(),
-                                       std::string(key).c_str(), defaultValue,
-                                       path.c_str());
-  return static_cast<int32_t>(value);
+  return ProfileInt(ReadControlText(path), section, key, defaultValue);
 }
 
 void Win32Platform::ShowMessage(MessageIcon icon, std::string_view text,
@@ -247,7 +258,7 @@ void Win32Platform::ShowMessage(MessageIcon icon, std::string_view text,
 
 std::unique_ptr<InputFile> Win32Platform::OpenForReading(const std::string& path) {
   if (path.empty()) return nullptr;
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr,
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -260,12 +271,34 @@ std::unique_ptr<InputFile> Win32Platform::OpenForReading(const std::string& path
 std::unique_ptr<OutputFile> Win32Platform::CreateForWriting(
     const std::string& path) {
   if (path.empty()) return nullptr;
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32OutputFile>(handle);
 }
+
+namespace {
+
+std::string ReadControlText(const std::string& path) {
+  if (path.empty()) return std::string();
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::string();
+  std::string bytes;
+  if (::GetFileType(handle) == FILE_TYPE_DISK) {
+    Win32InputFile file(handle);  // closes the handle
+    char buffer[4096];
+    for (int64_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return DecodeControlFileText(bytes);
+  }
+  ::CloseHandle(handle);
+  return std::string();
+}
+
+}  // namespace
 
 Platform& SystemPlatform() {
   static Win32Platform platform;

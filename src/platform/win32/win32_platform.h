@@ -1,13 +1,17 @@
 #pragma once
 
-// The platform on Windows: the ANSI file and profile functions of the Win32
+// The platform on Windows: the wide (UTF-16) file functions of the Win32
 // API, and the message box.
 //
-// Paths, profile values and messages are byte strings in the ANSI code page,
-// as the program's job directories are made on a Japanese Windows. The message
-// texts are stored in code page 932 and are shown through MessageBoxW after
-// conversion to UTF-16, so that they read correctly on a Windows of any
-// language. Where no message box can be shown (no interactive desktop: a
+// Paths inside the program are byte strings: UTF-8 when they come from the
+// system (the current directory) or from a UTF-8 file, code page 932 when
+// they come from a file made on a Japanese Windows. Each is turned into
+// UTF-16 at the call (valid UTF-8 as UTF-8, anything else as code page 932),
+// so that a job folder, a link file and bitmaps of any Unicode name work on a
+// Windows of any language, whatever its ANSI code page. Tavik.cmd is read as
+// bytes and parsed by the portable profile reader (platform/profile.h), in
+// any of the encodings of platform/control_file_text.h. Message texts are
+// shown through MessageBoxW in their stored UTF-8 forms. Where no message box can be shown (no interactive desktop: a
 // service, a test run under Wine without a display), the message goes to
 // standard error as the one line of platform/message_line.h, so that it is
 // never lost.
@@ -27,12 +31,21 @@
 
 namespace quendrix {
 
-// Decodes code page 932 to UTF-16, one character at a time: a byte that does
-// not begin a valid character becomes U+FFFD and decoding goes on after it.
+// Decodes code page 932 to UTF-16 through the system's own tables, for the
+// names of files, one character at a time: a byte that does not begin a valid
+// character becomes U+FFFD (a name no file has) and decoding goes on after it.
 std::wstring Cp932ToUtf16(std::string_view text);
 
-// The text a message box shows: `text` with `name` in place of its "%s", both
-// taken as code page 932.
+// UTF-8 to UTF-16.
+std::wstring Utf8ToUtf16(std::string_view text);
+
+// The UTF-16 form of a path: valid UTF-8 as UTF-8, anything else as code
+// page 932.
+std::wstring WidePath(std::string_view path);
+
+// The text a message box shows: `text` (one of the stored texts) with `name`
+// in place of its "%s", the name shown as UTF-8 or code page 932 as
+// platform/message_line.h says.
 std::wstring MessageBoxText(std::string_view text, std::string_view name);
 
 // The MessageBoxW flags for an icon: OK button, error or question icon,

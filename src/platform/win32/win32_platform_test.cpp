@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/messages.h"
+#include "platform/cp932.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
 #include "testing/scratch_directory.h"
@@ -30,45 +31,28 @@ std::string ReadBytes(const std::string& path) {
 
 // --- Code page 932 ---------------------------------------------------------
 
-TEST(Win32Cp932Test, DecodesAsThePosixBuildDoes) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string utf8;
-  };
-  const std::string kR = "\xEF\xBF\xBD";  // U+FFFD
-  const std::vector<Case> cases = {
-      {"ASCII", "Tavik.cmd a\\b", "Tavik.cmd a\\b"},
-      {"two-byte kanji", "\x89\xE6\x91\x9C.bmp", "画像.bmp"},
-      {"ideographic space", "\x81\x40", "\xE3\x80\x80"},
-      {"full-width digits and dot", "\x82P\x82U\x90" "F\x81" "E", "１６色・"},
-      {"half-width katakana", "\xB1\xDD", "ｱﾝ"},
-      {"bytes that begin no character", "\x80\xA0\xFD\xFF", kR + kR + kR + kR},
-      {"lead byte at the end", "a\x83", "a" + kR},
-      {"lead byte before a control character", "\x83\x0A" "b", kR + "\nb"},
-      {"lead byte before a byte that is no trail byte", "\x89\x20x", kR + " x"},
-      {"unassigned pair", "\x85\x40", kR + "@"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Cp932ToUtf8(c.bytes), c.utf8) << c.what;
+// Paths in code page 932 are opened through the system's converter, and
+// names are shown through the program's own table: both must read every
+// character alike.
+TEST(Win32Cp932Test, TheProgramsTableAgreesWithWindows) {
+  int pairs = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      bool complete = false;
+      const std::string ours = Cp932ToUtf8(std::string_view(bytes, 2), &complete);
+      if (!complete) continue;
+      ++pairs;
+      EXPECT_EQ(Utf8ToUtf16(ours), Cp932ToUtf16(std::string_view(bytes, 2)))
+          << std::hex << lead << " " << trail;
+    }
   }
-}
-
-TEST(Win32Cp932Test, EveryStoredMessageReadsAsJapanese) {
-  EXPECT_EQ(Cp932ToUtf8(kNoControlFile),
-            "制御コマンドファイル(Tavik.cmd)がカレントに存在しません。");
-  EXPECT_EQ(Cp932ToUtf8(kNoLinkDefinition),
-            "連結定義ファイルが定義されていないか、ディレクトリに存在しません。");
-  EXPECT_EQ(Cp932ToUtf8(kBadColorDepth),
-            "%s ビットマップファイルがモノクロ・１６色・２５６色のどれかの設定になっていません。");
-  EXPECT_EQ(Cp932ToUtf8(kBitmapMemory),
-            "ビットマップファイル　%s の変換に必要なメモリが確保できません。");
-  for (std::string_view text :
-       {kNoControlFile, kNoLinkDefinition, kDefinitionOpen, kBitmapOpen,
-        kNotABitmap, kBadColorDepth, kBadSize, kOutputCreate, kOutputWrite,
-        kBitmapRead, kBitmapMemory}) {
-    EXPECT_EQ(Cp932ToUtf16(text).find(L'\xFFFD'), std::wstring::npos)
-        << Cp932ToUtf8(text);
+  EXPECT_GT(pairs, 7000);
+  for (int byte = 0xA1; byte <= 0xDF; ++byte) {
+    const char one = static_cast<char>(byte);
+    EXPECT_EQ(Utf8ToUtf16(Cp932ToUtf8(std::string_view(&one, 1))),
+              Cp932ToUtf16(std::string_view(&one, 1)));
   }
 }
 
@@ -130,7 +114,24 @@ TEST_F(Win32MessageTest, ShowsAModalBoxWithoutOwnerInUtf16) {
             L"\x304D\x307E\x305B\x3093\x3002");  // ビットマップファイル　画像.bmp がオープンできません。
   EXPECT_EQ(boxCalls[0].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONQUESTION});
   EXPECT_EQ(boxCalls[1].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONERROR});
-  EXPECT_EQ(boxCalls[1].text, Cp932ToUtf16(kNoControlFile));
+  EXPECT_EQ(boxCalls[1].text, Utf8ToUtf16("制御コマンドファイル(Tavik.cmd)がカレントに存在しません。"));
+}
+
+TEST_F(Win32MessageTest, NamesInEitherEncodingAndBytesInNeither) {
+  const struct {
+    std::string name;
+    std::wstring shown;
+  } cases[] = {
+      {"M\xC3\xBCller-\xE4\xB8\xAD\xE6\x96\x87.bmp", L"M\x00FCller-\x4E2D\x6587.bmp"},
+      {"\x83\x5C.bmp", L"\x30BD.bmp"},   // ソ in code page 932
+      {"\xFF\x80.bmp", L"\\xFF\\x80.bmp"},  // neither
+  };
+  for (const auto& c : cases) {
+    boxCalls.clear();
+    platform.ShowMessage(MessageIcon::kQuestion, kNotABitmap, c.name);
+    ASSERT_EQ(boxCalls.size(), 1u);
+    EXPECT_EQ(boxCalls[0].text.substr(0, c.shown.size()), c.shown);
+  }
 }
 
 TEST_F(Win32MessageTest, FallsBackToStandardErrorWhenNoBoxCanBeShown) {
@@ -175,8 +176,9 @@ TEST(Win32InteractiveTest, NoBoxInAWindowStationNobodySees) {
 
 // --- Profiles --------------------------------------------------------------
 
-// The portable reader must read Tavik.cmd as the Windows profile functions
-// do: both are asked the same questions about the same files.
+// The portable reader, which the program uses on Windows too, must read
+// Tavik.cmd as the Windows profile functions do: both are asked the same
+// questions about the same files.
 TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   const std::vector<std::string> files = {
       "[Convert]\nCtrlFile=link.txt\nNoHeader=1\n",
@@ -202,12 +204,18 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   for (const std::string& text : files) {
     WriteBytes(path, text);
     for (const char* key : {"CtrlFile", "NoHeader", "Missing"}) {
-      EXPECT_EQ(platform.ReadProfileText(path, "Convert", key, "", 101),
-                ProfileText(text, "Convert", key, "", 101))
+      char value[101] = {};
+      const DWORD length = ::GetPrivateProfileStringA("Convert", key, "", value,
+                                                      sizeof value, path.c_str());
+      EXPECT_EQ(std::string(value, length), ProfileText(text, "Convert", key, "", 101))
           << key << " in:\n" << text;
-      EXPECT_EQ(platform.ReadProfileInt(path, "Convert", key, 0),
+      EXPECT_EQ(static_cast<int32_t>(::GetPrivateProfileIntA("Convert", key, 0, path.c_str())),
                 ProfileInt(text, "Convert", key, 0))
           << key << " in:\n" << text;
+      EXPECT_EQ(platform.ReadProfileText(path, "Convert", key, "", 101),
+                ProfileText(text, "Convert", key, "", 101));
+      EXPECT_EQ(platform.ReadProfileInt(path, "Convert", key, 0),
+                ProfileInt(text, "Convert", key, 0));
     }
   }
 }
@@ -342,6 +350,57 @@ TEST(Win32FileTest, CurrentDirectoryAndSeparator) {
   EXPECT_NE(current.back(), '\\');
   EXPECT_EQ(platform.PathSeparator(), '\\');
   EXPECT_NE(dynamic_cast<Win32Platform*>(&SystemPlatform()), nullptr);
+}
+
+// A job folder whose name no ANSI code page spells, holding names in UTF-8
+// and in code page 932: every call reaches its file.
+TEST(Win32FileTest, NamesOfAnyScriptOnAnyWindows) {
+  ScratchDirectory dir;
+  Win32Platform platform;
+  const std::wstring wideFolder = Utf8ToUtf16(dir.Path()) + L"\\M\x00FCller-\x4E2D\x6587";
+  ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr));
+  wchar_t saved[MAX_PATH + 1];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH + 1, saved), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryW(wideFolder.c_str()));
+  const std::string folder = platform.CurrentDirectory();
+  EXPECT_EQ(Utf8ToUtf16(folder), wideFolder);
+
+  // 画像.bmp written through its UTF-8 name, read through its code page 932
+  // one, as a link file made on a Japanese Windows names it. (A name is in
+  // one encoding as a whole: the job's names are relative to the job folder,
+  // or absolute in the encoding of the file that holds them.)
+  const std::string utf8Name = folder + "\\\xE7\x94\xBB\xE5\x83\x8F.bmp";
+  const std::string cp932Name = "\x89\xE6\x91\x9C.bmp";
+  std::unique_ptr<OutputFile> out = platform.CreateForWriting(utf8Name);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("BM", 2));
+  EXPECT_TRUE(out->Close());
+  out.reset();
+  EXPECT_TRUE(platform.PathExists(cp932Name));
+  EXPECT_NE(platform.OpenForReading(cp932Name), nullptr);
+  EXPECT_TRUE(platform.PathExists(utf8Name));
+  ::SetCurrentDirectoryW(saved);
+
+  // A UTF-16 control file there names its link file in Unicode.
+  std::string control = "\xFF\xFE";
+  for (wchar_t unit : std::wstring(L"[Convert]\r\nCtrlFile=\x4E2D.txt\r\nNoHeader=1\r\n")) {
+    control += static_cast<char>(unit & 0xFF);
+    control += static_cast<char>(unit >> 8);
+  }
+  std::unique_ptr<OutputFile> cmd = platform.CreateForWriting(folder + "\\Tavik.cmd");
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_TRUE(cmd->Write(control.data(), control.size()));
+  EXPECT_TRUE(cmd->Close());
+  cmd.reset();
+  EXPECT_EQ(platform.ReadProfileText(folder + "\\Tavik.cmd", "Convert", "CtrlFile", "", 101),
+            "\xE4\xB8\xAD.txt");
+  EXPECT_EQ(platform.ReadProfileInt(folder + "\\Tavik.cmd", "Convert", "NoHeader", 0), 1);
+
+  EXPECT_TRUE(platform.RenameFile(utf8Name, folder + "\\\xE4\xB8\xAD.bmp"));
+  EXPECT_TRUE(platform.RemoveFile(folder + "\\\xE4\xB8\xAD.bmp"));
+  EXPECT_TRUE(platform.RemoveFile(folder + "\\Tavik.cmd"));
+  EXPECT_FALSE(platform.PathExists(utf8Name));
+  EXPECT_TRUE(::RemoveDirectoryW(wideFolder.c_str()));
 }
 
 }  // namespace

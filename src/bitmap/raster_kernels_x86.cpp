@@ -1,10 +1,10 @@
-// The x86-64 vector kernels of the fast column raster, for AVX2 and for
+// The x86-64 vector kernels of the column raster, for AVX2 and for
 // AVX-512. They are compiled for those instruction sets one function at a time
 // (target attributes), so that the rest of the program keeps to the baseline
 // instruction set and runs on any x86-64 processor; the processor is asked at
 // run time before they are used.
 
-#include "bitmap/fast_raster_kernels.h"
+#include "bitmap/raster_kernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
@@ -30,9 +30,7 @@ inline void StoreLastBands(uint8_t* bands, uint64_t packed, size_t pixels) {
   uint8_t bytes[8];
   std::memcpy(bytes, &packed, sizeof bytes);
   const size_t count = (pixels + 7) / 8;
-  if (pixels % 8 != 0) {
-    bytes[count - 1] = static_cast<uint8_t>(bytes[count - 1] & (0xFF00u >> (pixels % 8)));
-  }
+  bytes[count - 1] = static_cast<uint8_t>(bytes[count - 1] & LastBandKeep(pixels));
   std::memcpy(bands, bytes, count);
 }
 
@@ -294,7 +292,7 @@ QUENDRIX_AVX512 __attribute__((always_inline)) inline void StoreLastBands512(uin
                                                                             size_t pixels) {
   const size_t whole = pixels / 8;
   uint64_t keep = whole >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * whole)) - 1;
-  if (pixels % 8 != 0) keep |= uint64_t{(0xFF00u >> (pixels % 8)) & 0xFFu} << (8 * whole);
+  if (pixels % 8 != 0) keep |= uint64_t{LastBandKeep(pixels)} << (8 * whole);
   _mm_mask_storeu_epi8(bands, static_cast<__mmask16>(FirstBytes((pixels + 7) / 8)),
                        _mm_cvtsi64_si128(static_cast<long long>(packed & keep)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The inner loops of the fast column raster (fast_raster.h), one set for each
-// path, and the tables they share.
+// The inner loops of the column raster (column_raster.h), one set for each
+// path, and the tables they share. The portable set is in
+// raster_kernels_portable.cpp, the x86-64 vector sets in raster_kernels_x86.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,13 @@ namespace quendrix::raster {
 // transposed into the block.
 inline constexpr size_t kTileRows = 128;
 inline constexpr size_t kStripBands = 256;
+
+// The bits of the last band of a row of `pixels` pixels that lie within the
+// row: bit 7 is the band's leftmost pixel, and the columns beyond the right
+// edge are the low bits. 0xFF when the row ends on a whole band.
+inline constexpr uint8_t LastBandKeep(size_t pixels) {
+  return static_cast<uint8_t>(0xFF00u >> (pixels % 8 == 0 ? 8 : pixels % 8));
+}
 
 // What the colour indices of one picture decide, worked out once per picture
 // in the forms the row packers look up. "Dark" means "not white": the pixel

@@ -1,0 +1,3 @@
+﻿[Convert]
+CtrlFile=リスト.txt
+NoHeader=0

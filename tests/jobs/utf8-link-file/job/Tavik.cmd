@@ -1,0 +1,2 @@
+[Convert]
+CtrlFile=一覧.txt

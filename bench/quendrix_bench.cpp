@@ -484,6 +484,7 @@ Reference RunPerBitJob(const Job& job) {
   std::vector<uint8_t> fastBlock;
   uint64_t length = 0;
   double aside = 0;  // time spent on the program's conversion, not the job's
+  ::unlink("PerBit.img");  // the platform creates only files that are new
   const double start = Now();
   const double cpuStart = CpuSeconds();
   quendrix::ReadLinkDefinition(platform, "list.txt", *table);

@@ -1,8 +1,9 @@
 # The unit tests that touch the platform layer, built for Windows and run
-# under Wine in two locales: the profile reader, the message line, and the
-# Win32 platform's files, profiles, code page conversion and messages. The
-# rest of the program is the same code on every platform and is tested by
-# the native build.
+# under Wine in two locales: the profile reader, the message line, the Win32
+# platform's files, code page conversion and messages, and a whole job in a
+# directory (a read-only old Image.img, a taken temporary name). The rest of
+# the program is the same code on every platform and is tested by the native
+# build.
 #
 # No GoogleTest package exists for the cross compiler, so it is built here
 # from the sources Debian ships in package googletest. Without those sources,

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (platform.HasFile(output) && platform.FileBytes(output).size() % kFillUnit != 0) {
     std::abort();
   }
-  if (platform.HasFile(TemporaryOutputPath(output))) std::abort();
+  if (!platform.FilesStartingWith(TemporaryOutputPath(output)).empty()) std::abort();
   return app.Run();
 }

@@ -14,6 +14,22 @@ namespace quendrix {
 inline constexpr std::string_view kNoControlFile =
     "\x90\xA7\x8C\xE4\x83R\x83}\x83\x93\x83h\x83t\x83@\x83" "C\x83\x8B(Tavik.cmd)\x82\xAA\x83J\x83\x8C\x83\x93\x83g\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x81" "B";
 
+// カレントディレクトリが取得できません。
+// The current directory cannot be determined (deleted, or its path too long).
+inline constexpr std::string_view kNoCurrentDirectory =
+    "\x83J\x83\x8C\x83\x93\x83g\x83" "f\x83" "B\x83\x8C\x83N\x83g\x83\x8A\x82\xAA\x8E\xE6\x93\xBE\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+
+// 制御コマンドファイル(Tavik.cmd)が読み込めません。
+// Tavik.cmd is there but cannot be read: no access, not a regular file, or
+// larger than a control file can be.
+inline constexpr std::string_view kControlFileRead =
+    "\x90\xA7\x8C\xE4\x83R\x83}\x83\x93\x83h\x83t\x83@\x83" "C\x83\x8B(Tavik.cmd)\x82\xAA\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+
+// 出力ファイル　%s が削除できません。
+// An old Image.img cannot be deleted (read-only, a directory of that name).
+inline constexpr std::string_view kOutputDelete =
+    "\x8Fo\x97\xCD\x83t\x83@\x83" "C\x83\x8B\x81@%s \x82\xAA\x8D\xED\x8F\x9C\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81" "B";
+
 // 連結定義ファイルが定義されていないか、ディレクトリに存在しません。
 // CtrlFile is not set, or names nothing that exists.
 inline constexpr std::string_view kNoLinkDefinition =
@@ -85,6 +101,9 @@ inline constexpr MessageText kMessageTexts[] = {
     {kOutputWrite, "出力ファイル　%s に書き込めません。"},
     {kBitmapRead, "ビットマップファイル　%s が読み込めません。"},
     {kBitmapMemory, "ビットマップファイル　%s の変換に必要なメモリが確保できません。"},
+    {kNoCurrentDirectory, "カレントディレクトリが取得できません。"},
+    {kControlFileRead, "制御コマンドファイル(Tavik.cmd)が読み込めません。"},
+    {kOutputDelete, "出力ファイル　%s が削除できません。"},
 };
 
 }  // namespace quendrix

@@ -1,5 +1,7 @@
 #include "output/image_file.h"
 
+#include <string>
+
 #include "bitmap/column_raster.h"
 #include "bitmap/pixel_reader.h"
 #include "model/messages.h"
@@ -30,7 +32,16 @@ std::string TemporaryOutputPath(const std::string& outputPath) {
   return outputPath + ".quendrix-tmp";
 }
 
+std::string TemporaryOutputName(const std::string& outputPath, uint32_t processId,
+                                int attempt) {
+  return TemporaryOutputPath(outputPath) + "-" + std::to_string(processId) + "-" +
+         std::to_string(attempt);
+}
+
 namespace {
+
+// Names tried for the output while it is written.
+constexpr int kTemporaryAttempts = 16;
 
 // Converts each filled slot and appends it; false on a failed write.
 bool WritePictures(Platform& platform, const ImageTable& table,
@@ -68,8 +79,19 @@ bool WritePictures(Platform& platform, const ImageTable& table,
 
 bool WriteImageFile(Platform& platform, const ImageTable& table,
                     const std::string& outputPath, int32_t noHeader) {
-  const std::string temporary = TemporaryOutputPath(outputPath);
-  std::unique_ptr<OutputFile> file = platform.CreateForWriting(temporary);
+  // A new file under a name of this run's own, created exclusively: an
+  // existing file or link of that name (left by a killed run, planted by a
+  // job archive) is never opened, so nothing outside the directory is
+  // written and a run beside this one keeps its own file. A taken name
+  // moves on to the next; any other failure ends the job.
+  std::string temporary;
+  std::unique_ptr<OutputFile> file;
+  const uint32_t processId = platform.ProcessId();
+  for (int attempt = 0; attempt < kTemporaryAttempts && !file; ++attempt) {
+    temporary = TemporaryOutputName(outputPath, processId, attempt);
+    file = platform.CreateForWriting(temporary);
+    if (!file && !platform.PathExists(temporary)) break;
+  }
   if (!file) {
     platform.ShowMessage(MessageIcon::kError, kOutputCreate, outputPath);
     return false;

@@ -33,14 +33,19 @@ bool WriteEntryHeader(OutputFile& file, const ImageEntry& entry);
 bool HeadersWanted(int32_t noHeader);
 
 // Writes Image.img at `outputPath` from the filled slots of `table`. The file
-// is written under a temporary name beside it and renamed when complete, so a
-// failed run leaves no partial Image.img. A picture that cannot be converted
+// is written as a new file under a temporary name of this run's own beside it
+// and renamed over Image.img when complete, so a failed run leaves no partial
+// Image.img and two runs in one directory never share a file. The temporary
+// file is removed on every failure. A picture that cannot be converted
 // is reported and left out whole. Returns false when the job had to end
 // (the output could not be created or written), after saying so.
 bool WriteImageFile(Platform& platform, const ImageTable& table,
                     const std::string& outputPath, int32_t noHeader);
 
-// The temporary name the output is written under.
+// What the temporary names of the output begin with: Image.img.quendrix-tmp.
 std::string TemporaryOutputPath(const std::string& outputPath);
+// One temporary name: Image.img.quendrix-tmp-<process id>-<attempt>.
+std::string TemporaryOutputName(const std::string& outputPath, uint32_t processId,
+                                int attempt);
 
 }  // namespace quendrix

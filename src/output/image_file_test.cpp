@@ -59,7 +59,7 @@ TEST_F(ImageFileTest, HeaderDataBlockAndFill) {
                     0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
   expected.resize(256, 0);
   EXPECT_EQ(FileBytes(platform_, kOutput), expected);
-  EXPECT_FALSE(platform_.HasFile(TemporaryOutputPath(kOutput)));
+  EXPECT_TRUE(platform_.FilesStartingWith(TemporaryOutputPath(kOutput)).empty());
 }
 
 TEST_F(ImageFileTest, NoHeaderIsJudgedByItsLow16Bits) {
@@ -144,7 +144,7 @@ TEST_F(ImageFileTest, AFullDiskEndsTheJobAndLeavesNoFile) {
     platform_.messages.clear();
     EXPECT_FALSE(WriteImageFile(platform_, table_, kOutput, 0)) << space;
     EXPECT_FALSE(platform_.HasFile(kOutput)) << space;
-    EXPECT_FALSE(platform_.HasFile(TemporaryOutputPath(kOutput))) << space;
+    EXPECT_TRUE(platform_.FilesStartingWith(TemporaryOutputPath(kOutput)).empty()) << space;
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0],
               (RecordedMessage{MessageIcon::kError, std::string(kOutputWrite), kOutput}));
@@ -152,12 +152,39 @@ TEST_F(ImageFileTest, AFullDiskEndsTheJobAndLeavesNoFile) {
 }
 
 TEST_F(ImageFileTest, AnOutputThatCannotBeCreated) {
-  platform_.uncreatable.insert(TemporaryOutputPath(kOutput));
+  platform_.uncreatable.insert(TemporaryOutputName(kOutput, platform_.processId, 0));
   EXPECT_FALSE(WriteImageFile(platform_, table_, kOutput, 0));
   EXPECT_FALSE(platform_.HasFile(kOutput));
   ASSERT_EQ(platform_.messages.size(), 1u);
   EXPECT_EQ(platform_.messages[0],
             (RecordedMessage{MessageIcon::kError, std::string(kOutputCreate), kOutput}));
+}
+
+TEST_F(ImageFileTest, TakenTemporaryNamesAreLeftAloneAndSkipped) {
+  // Files of a killed run, or of a run beside this one, under the names this
+  // run would try first: they keep their bytes, and the output takes the
+  // next free name. When every name is taken, the job ends.
+  Add("d.bmp", Diagonal());
+  const std::string first = TemporaryOutputName(kOutput, platform_.processId, 0);
+  const std::string second = TemporaryOutputName(kOutput, platform_.processId, 1);
+  EXPECT_EQ(first, "/job/Image.img.quendrix-tmp-4242-0");
+  platform_.AddFile(first, "other run");
+  platform_.AddDirectory(second);
+  ASSERT_TRUE(WriteImageFile(platform_, table_, kOutput, 1));
+  EXPECT_EQ(FileBytes(platform_, kOutput).size(), 256u);
+  EXPECT_EQ(platform_.FilesStartingWith(TemporaryOutputPath(kOutput)),
+            std::vector<std::string>{first});
+  EXPECT_EQ(platform_.FileBytes(first), "other run");
+
+  for (int attempt = 2; attempt < 100; ++attempt) {
+    platform_.AddFile(TemporaryOutputName(kOutput, platform_.processId, attempt), "");
+  }
+  platform_.RemoveFile(kOutput);
+  EXPECT_FALSE(WriteImageFile(platform_, table_, kOutput, 1));
+  EXPECT_FALSE(platform_.HasFile(kOutput));
+  EXPECT_EQ(platform_.messages,
+            (std::vector<RecordedMessage>{{MessageIcon::kError, std::string(kOutputCreate), kOutput}}));
+  EXPECT_EQ(platform_.FileBytes(first), "other run");
 }
 
 }  // namespace

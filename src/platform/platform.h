@@ -42,7 +42,7 @@ class InputFile {
   virtual int64_t Size() = 0;
 };
 
-// A file created (or truncated) for writing in binary mode, without sharing.
+// A new file, open for writing in binary mode, without sharing.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
@@ -52,11 +52,20 @@ class OutputFile {
   virtual bool Close() = 0;
 };
 
+// What ReadSmallFile found.
+enum class SmallFileStatus { kRead, kMissing, kUnreadable };
+
+struct SmallFile {
+  SmallFileStatus status = SmallFileStatus::kMissing;
+  std::string bytes;  // the file's bytes when it was read
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // The current directory, without a trailing separator (unless it is a root).
+  // The current directory, without a trailing separator (unless it is a root);
+  // empty when it cannot be told (deleted, or its path too long).
   virtual std::string CurrentDirectory() = 0;
   // The separator placed between a directory and a file name.
   virtual char PathSeparator() const = 0;
@@ -66,16 +75,11 @@ class Platform {
   // Replaces `to` by `from`.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
-  // Profile (INI file) reading. `bufferSize` counts the terminating zero of
-  // the Windows call: the value is cut to bufferSize - 1 characters.
-  virtual std::string ReadProfileText(const std::string& path,
-                                      std::string_view section,
-                                      std::string_view key,
-                                      std::string_view defaultValue,
-                                      size_t bufferSize) = 0;
-  virtual int32_t ReadProfileInt(const std::string& path,
-                                 std::string_view section, std::string_view key,
-                                 int32_t defaultValue) = 0;
+  // The whole of a small file, such as the control file, read once: missing
+  // when there is no such file, unreadable when it cannot be opened or read,
+  // is no regular file (a directory, a FIFO, a device) or holds more than
+  // `limit` bytes. Never blocks: a read that would wait counts as failed.
+  virtual SmallFile ReadSmallFile(const std::string& path, size_t limit) = 0;
 
   // Shows a message and returns when the user has seen it. `text` is in code
   // page 932 and may hold one "%s", which stands for `name`.
@@ -83,11 +87,17 @@ class Platform {
                            std::string_view name) = 0;
 
   // Opens a regular file for reading; null when it cannot be opened (missing,
-  // a directory, no access, in use).
+  // no access, in use) or is no regular file (a directory, a FIFO, a device).
+  // Never blocks, neither in opening nor in reading: a read that would wait
+  // fails.
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
-  // Creates a file for writing, replacing one of that name; null on failure.
+  // Creates a new file for writing; null on failure, and always when the
+  // name is taken: an existing file is never opened, a link never followed.
   virtual std::unique_ptr<OutputFile> CreateForWriting(
       const std::string& path) = 0;
+
+  // A number no other running instance of the program has (its process id).
+  virtual uint32_t ProcessId() = 0;
 
   // Obtains `size` bytes of memory, or null when they cannot be had.
   virtual std::unique_ptr<uint8_t[]> Allocate(size_t size);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reading INI-style profile files the way the Windows profile functions do,
-// for platforms that lack them. Pure functions of the file's text.
+// Reading INI-style profile files the way the Windows profile functions do.
+// Pure functions of the file's text: every platform reads Tavik.cmd's bytes
+// once and asks these, so that the rules are the same everywhere.
 //
 //   [Convert]            section names match without regard to case
 //   ; a comment          only when ';' starts the line

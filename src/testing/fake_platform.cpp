@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/control_file_text.h"
 #include "platform/message_line.h"
-#include "platform/profile.h"
 
 namespace quendrix {
 
@@ -89,6 +87,16 @@ bool FakePlatform::HasFile(const std::string& path) const {
   return files_.count(Absolute(path)) != 0;
 }
 
+std::vector<std::string> FakePlatform::FilesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> found;
+  const std::string full = Absolute(prefix);
+  for (auto it = files_.lower_bound(full);
+       it != files_.end() && it->first.compare(0, full.size(), full) == 0; ++it) {
+    found.push_back(it->first);
+  }
+  return found;
+}
+
 const std::string& FakePlatform::FileBytes(const std::string& path) const {
   return files_.at(Absolute(path));
 }
@@ -118,20 +126,23 @@ std::string_view FakePlatform::TextOf(const std::string& path) const {
   return found == files_.end() ? std::string_view() : std::string_view(found->second);
 }
 
-std::string FakePlatform::ReadProfileText(const std::string& path,
-                                          std::string_view section,
-                                          std::string_view key,
-                                          std::string_view defaultValue,
-                                          size_t bufferSize) {
-  return ProfileText(DecodeControlFileText(TextOf(path)), section, key, defaultValue,
-                     bufferSize);
-}
-
-int32_t FakePlatform::ReadProfileInt(const std::string& path,
-                                     std::string_view section,
-                                     std::string_view key,
-                                     int32_t defaultValue) {
-  return ProfileInt(DecodeControlFileText(TextOf(path)), section, key, defaultValue);
+SmallFile FakePlatform::ReadSmallFile(const std::string& path, size_t limit) {
+  SmallFile file;
+  const std::string full = Absolute(path);
+  auto found = files_.find(full);
+  if (found == files_.end()) {
+    file.status = directories_.count(full) != 0 ? SmallFileStatus::kUnreadable
+                                                : SmallFileStatus::kMissing;
+    return file;
+  }
+  if (unreadable.count(full) != 0 || found->second.size() > limit) {
+    file.status = SmallFileStatus::kUnreadable;
+    return file;
+  }
+  ++smallFileReads[full];
+  file.status = SmallFileStatus::kRead;
+  file.bytes = found->second;
+  return file;
 }
 
 void FakePlatform::ShowMessage(MessageIcon icon, std::string_view text,
@@ -152,10 +163,12 @@ std::unique_ptr<InputFile> FakePlatform::OpenForReading(const std::string& path)
 std::unique_ptr<OutputFile> FakePlatform::CreateForWriting(
     const std::string& path) {
   std::string full = Absolute(path);
-  if (uncreatable.count(full) != 0 || directories_.count(full) != 0) {
+  // Exclusive, as on every platform: a name that is taken fails.
+  if (uncreatable.count(full) != 0 || directories_.count(full) != 0 ||
+      files_.count(full) != 0) {
     return nullptr;
   }
-  files_[full].clear();
+  files_[full];
   return std::make_unique<FakeOutputFile>(*this, full);
 }
 

@@ -35,12 +35,16 @@ class FakePlatform : public Platform {
   void AddFile(const std::string& path, std::string bytes);
   void AddDirectory(const std::string& path);
   bool HasFile(const std::string& path) const;
+  // The paths of the files whose path begins with `prefix`, sorted.
+  std::vector<std::string> FilesStartingWith(const std::string& prefix) const;
   const std::string& FileBytes(const std::string& path) const;
   std::string Absolute(const std::string& path) const;
 
   std::string currentDirectory = "/job";
   std::vector<RecordedMessage> messages;
   std::map<std::string, int> opensForReading;
+  std::map<std::string, int> smallFileReads;  // ReadSmallFile calls that read
+  uint32_t processId = 4242;
   // Every seek and read on files opened for reading: "seek 54", "read 100".
   std::vector<std::string> readLog;
 
@@ -56,16 +60,12 @@ class FakePlatform : public Platform {
   bool PathExists(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
-  std::string ReadProfileText(const std::string& path, std::string_view section,
-                              std::string_view key,
-                              std::string_view defaultValue,
-                              size_t bufferSize) override;
-  int32_t ReadProfileInt(const std::string& path, std::string_view section,
-                         std::string_view key, int32_t defaultValue) override;
+  SmallFile ReadSmallFile(const std::string& path, size_t limit) override;
   void ShowMessage(MessageIcon icon, std::string_view text,
                    std::string_view name) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  uint32_t ProcessId() override { return processId; }
   std::unique_ptr<uint8_t[]> Allocate(size_t size) override;
 
  private:

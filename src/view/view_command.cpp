@@ -1,6 +1,8 @@
 #include "view/view_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -41,29 +43,42 @@ struct FileBytes {
 };
 
 // Reads a whole regular file. Returns an empty string, or why it failed.
+// The file is opened without waiting: a FIFO or a device would otherwise
+// block in the opening or in a read; such files are refused.
 std::string ReadWholeFile(const std::string& path, FileBytes& bytes) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return std::strerror(errno);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
   std::string error;
   struct stat info;
-  if (::fstat(::fileno(in), &info) != 0) {
+  if (::fstat(fd, &info) != 0) {
     error = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
     error = std::strerror(EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
     error = "not a regular file";
   } else {
-    bytes.size = static_cast<size_t>(info.st_size);
+    const size_t size = static_cast<size_t>(info.st_size);
     // One byte more, so that an empty file has a buffer too.
-    bytes.data.reset(new (std::nothrow) uint8_t[bytes.size + 1]);
+    bytes.data.reset(new (std::nothrow) uint8_t[size + 1]);
     if (!bytes.data) {
-      error = "not enough memory to read " + std::to_string(bytes.size) + " bytes";
+      error = "not enough memory to read " + std::to_string(size) + " bytes";
     } else {
-      bytes.size = std::fread(bytes.data.get(), 1, bytes.size, in);
-      if (std::ferror(in)) error = std::strerror(errno);
+      // Up to the length told at opening; a file that shrinks meanwhile
+      // gives what it still holds.
+      bytes.size = 0;
+      while (bytes.size < size) {
+        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, size - bytes.size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          error = std::strerror(errno);  // EAGAIN too: it would have waited
+          break;
+        }
+        if (got == 0) break;
+        bytes.size += static_cast<size_t>(got);
+      }
     }
   }
-  std::fclose(in);
+  ::close(fd);
   return error;
 }
 

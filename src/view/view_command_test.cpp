@@ -1,6 +1,7 @@
 #include "view/view_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -276,6 +277,8 @@ TEST(Viewer, CommandLineErrors) {
   ScratchDirectory dir;
   const std::string image = dir.File("Image.img");
   ASSERT_TRUE(quendrix::testing::WriteBytes(image, Bytes(256, 0)));
+  const std::string fifo = dir.File("fifo.img");  // opening it would wait for a writer
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -300,6 +303,8 @@ TEST(Viewer, CommandLineErrors) {
       {{image, "--size=4x4x4"}, kExitUsage, "not '4x4x4'"},
       {{dir.File("absent.img")}, kExitFailure, "absent.img: No such file or directory"},
       {{dir.Path()}, kExitFailure, ": Is a directory"},
+      {{fifo}, kExitFailure, "fifo.img: not a regular file"},
+      {{"/dev/zero"}, kExitFailure, "/dev/zero: not a regular file"},
       {{image, "-o", dir.File("no/sheet.png")}, kExitFailure, "no/sheet.png: No such file"},
   };
   for (const Case& c : cases) {

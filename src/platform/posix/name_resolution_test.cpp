@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/control_file_text.h"
 #include "platform/posix/posix_platform.h"
+#include "platform/profile.h"
 
 namespace quendrix {
 namespace {
@@ -97,9 +99,12 @@ TEST_F(NameResolutionTest, ThePlatformReadsAWindowsJob) {
   Make("lists/link.txt", "load a.bmp\n");
   PosixPlatform platform;
   EXPECT_TRUE(platform.PathExists(Path("Tavik.cmd")));
-  const std::string link = platform.ReadProfileText(Path("Tavik.cmd"), "Convert", "CtrlFile", "", 101);
+  const SmallFile control = platform.ReadSmallFile(Path("Tavik.cmd"), 1000);
+  ASSERT_EQ(control.status, SmallFileStatus::kRead);
+  const std::string text = DecodeControlFileText(control.bytes);
+  const std::string link = ProfileText(text, "Convert", "CtrlFile", "", 101);
   EXPECT_EQ(link, "LISTS\\Link.TXT");
-  EXPECT_EQ(platform.ReadProfileInt(Path("Tavik.cmd"), "Convert", "NoHeader", 0), 1);
+  EXPECT_EQ(ProfileInt(text, "Convert", "NoHeader", 0), 1);
   EXPECT_TRUE(platform.PathExists(Path(link)));
   std::unique_ptr<InputFile> file = platform.OpenForReading(Path(link));
   ASSERT_NE(file, nullptr);

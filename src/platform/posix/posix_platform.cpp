@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/control_file_text.h"
 #include "platform/message_line.h"
 #include "platform/posix/name_resolution.h"
-#include "platform/profile.h"
+#include "platform/posix/pending_output.h"
 
 namespace quendrix {
 namespace {
@@ -123,33 +122,47 @@ class PosixOutputFile : public OutputFile {
   int fd_;
 };
 
-// The whole text of a small file; empty when it cannot be read.
-std::string ReadSmallFile(const std::string& path) {
-  std::string text;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Opens a file for reading without waiting: opening a FIFO or a device may
+// block until another process comes, and reading one may block for ever.
+// Only regular files are kept. -1 when it cannot be had; `info` describes it.
+int OpenRegularFile(const std::string& path, struct stat& info) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    const std::string found = ResolveName(path);  // TAVIK.CMD, say
-    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    // No such file as the name stands: the name of a Windows job, perhaps.
+    const int missing = errno;  // the search may leave another
+    const std::string found = ResolveName(path);
+    if (found != path) {
+      fd = ::open(found.c_str(), kFlags);
+    } else {
+      errno = missing;
+    }
   }
-  if (fd < 0) return text;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
-    text.append(buffer, static_cast<size_t>(got));
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);  // a directory, a FIFO or a device is no file to read
+    errno = EINVAL;
+    return -1;
   }
-  ::close(fd);
-  return DecodeControlFileText(text);
+  return fd;
 }
 
 }  // namespace
 
 std::string PosixPlatform::CurrentDirectory() {
-  std::vector<char> buffer(PATH_MAX + 1);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return std::string();
-    buffer.resize(buffer.size() * 2);
-  }
-  return std::string(buffer.data());
+  // A deleted directory gives no path, and neither does one whose path is
+  // too long for the system to open files by (PATH_MAX): the job must not
+  // run elsewhere, nor fail on every file it names.
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return std::string();
+  // Linux answers "(unreachable)..." for a directory outside this process's
+  // root; that is no path to work in.
+  if (buffer[0] != '/') return std::string();
+  return std::string(buffer);
 }
 
 bool PosixPlatform::PathExists(const std::string& path) {
@@ -161,27 +174,50 @@ bool PosixPlatform::PathExists(const std::string& path) {
 }
 
 bool PosixPlatform::RemoveFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0;
+  const bool removed = ::unlink(path.c_str()) == 0;
+  if (IsPendingOutput(path.c_str())) ForgetPendingOutput();
+  return removed;
 }
 
 bool PosixPlatform::RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  const bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
+  if (renamed && IsPendingOutput(from.c_str())) ForgetPendingOutput();
+  return renamed;
 }
 
-std::string PosixPlatform::ReadProfileText(const std::string& path,
-                                           std::string_view section,
-                                           std::string_view key,
-                                           std::string_view defaultValue,
-                                           size_t bufferSize) {
-  return ProfileText(ReadSmallFile(path), section, key, defaultValue,
-                     bufferSize);
-}
-
-int32_t PosixPlatform::ReadProfileInt(const std::string& path,
-                                      std::string_view section,
-                                      std::string_view key,
-                                      int32_t defaultValue) {
-  return ProfileInt(ReadSmallFile(path), section, key, defaultValue);
+SmallFile PosixPlatform::ReadSmallFile(const std::string& path, size_t limit) {
+  SmallFile file;
+  struct stat info;
+  int fd = OpenRegularFile(path, info);
+  if (fd < 0) {
+    file.status = errno == ENOENT || errno == ENOTDIR ? SmallFileStatus::kMissing
+                                                      : SmallFileStatus::kUnreadable;
+    return file;
+  }
+  file.status = SmallFileStatus::kUnreadable;
+  if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > limit) {
+    ::close(fd);
+    return file;
+  }
+  // The length told at opening sizes nothing: the file may grow meanwhile
+  // (or, like those of /proc, tell 0). One byte beyond the limit is asked
+  // for, so that a file that holds more shows.
+  char buffer[4096];
+  for (;;) {
+    const size_t room = limit + 1 - file.bytes.size();
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;  // EAGAIN too: a read that would wait has failed
+    if (got == 0) {
+      file.status = SmallFileStatus::kRead;
+      break;
+    }
+    file.bytes.append(buffer, static_cast<size_t>(got));
+    if (file.bytes.size() > limit) break;
+  }
+  ::close(fd);
+  if (file.status != SmallFileStatus::kRead) file.bytes.clear();
+  return file;
 }
 
 void PosixPlatform::ShowMessage(MessageIcon icon, std::string_view text,
@@ -193,26 +229,22 @@ void PosixPlatform::ShowMessage(MessageIcon icon, std::string_view text,
 }
 
 std::unique_ptr<InputFile> PosixPlatform::OpenForReading(const std::string& path) {
-  if (path.empty()) return nullptr;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-    // No such file as the name stands: the name of a Windows job, perhaps.
-    const std::string found = ResolveName(path);
-    if (found != path) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return nullptr;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);  // a directory or a device is no file to read
-    return nullptr;
-  }
+  int fd = OpenRegularFile(path, info);
+  if (fd < 0) return nullptr;
   return std::make_unique<PosixInputFile>(fd, static_cast<int64_t>(info.st_size));
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::CreateForWriting(
     const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (path.empty()) return nullptr;
+  // Exclusive creation: an existing file, or a link of that name to any file
+  // anywhere, makes it fail instead of being truncated and written.
+  RemovalSignalsHeld held;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  0666);
   if (fd < 0) return nullptr;
+  RememberPendingOutput(path.c_str());
   return std::make_unique<PosixOutputFile>(fd);
 }
 
@@ -237,6 +269,8 @@ std::unique_ptr<uint8_t[]> PosixPlatform::Allocate(size_t size) {
 #endif
   return block;
 }
+
+uint32_t PosixPlatform::ProcessId() { return static_cast<uint32_t>(::getpid()); }
 
 Platform& SystemPlatform() {
   static PosixPlatform platform;

@@ -1,10 +1,16 @@
 #include "platform/posix/posix_platform.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/posix/pending_output.h"
 #include "testing/scratch_directory.h"
 
 namespace quendrix {
@@ -23,14 +29,47 @@ class PosixPlatformTest : public ::testing::Test {
 TEST_F(PosixPlatformTest, OnlyRegularFilesOpenForReading) {
   std::ofstream(Path("a.bin"), std::ios::binary) << "0123456789";
   fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);  // opening it plainly would wait
+  fs::create_symlink("/dev/zero", Path("zero"));
   EXPECT_NE(platform_.OpenForReading(Path("a.bin")), nullptr);
-  EXPECT_EQ(platform_.OpenForReading(Path("folder")), nullptr);
-  EXPECT_EQ(platform_.OpenForReading(Path("none")), nullptr);
-  EXPECT_EQ(platform_.OpenForReading(""), nullptr);
+  for (const std::string& path : {Path("folder"), Path("none"), Path("fifo"), Path("zero"),
+                                  std::string("/dev/null"), std::string()}) {
+    EXPECT_EQ(platform_.OpenForReading(path), nullptr) << path;
+  }
   EXPECT_TRUE(platform_.PathExists(Path("folder")));
   EXPECT_TRUE(platform_.PathExists(Path("a.bin")));
   EXPECT_FALSE(platform_.PathExists(Path("none")));
   EXPECT_FALSE(platform_.PathExists(""));
+}
+
+TEST_F(PosixPlatformTest, SmallFilesAreReadWholeWithinTheirLimit) {
+  std::ofstream(Path("nine"), std::ios::binary) << "123456789";
+  fs::create_directory(Path("folder"));
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Path("zero"));
+  fs::create_symlink(Path("gone"), Path("dangling"));
+  const struct {
+    std::string path;
+    size_t limit;
+    SmallFileStatus status;
+    std::string bytes;
+  } cases[] = {
+      {Path("nine"), 9, SmallFileStatus::kRead, "123456789"},
+      {Path("nine"), 8, SmallFileStatus::kUnreadable, ""},  // larger than the limit
+      {Path("none"), 9, SmallFileStatus::kMissing, ""},
+      {Path("none/Tavik.cmd"), 9, SmallFileStatus::kMissing, ""},
+      {Path("nine/Tavik.cmd"), 9, SmallFileStatus::kMissing, ""},
+      {Path("dangling"), 9, SmallFileStatus::kMissing, ""},
+      {Path("folder"), 9, SmallFileStatus::kUnreadable, ""},
+      {Path("fifo"), 9, SmallFileStatus::kUnreadable, ""},  // and no waiting for a writer
+      {Path("zero"), 9, SmallFileStatus::kUnreadable, ""},  // endless: not a regular file
+      {"/proc/self/status", 1, SmallFileStatus::kUnreadable, ""},  // tells size 0, holds more
+  };
+  for (const auto& c : cases) {
+    const SmallFile file = platform_.ReadSmallFile(c.path, c.limit);
+    EXPECT_EQ(file.status, c.status) << c.path << " " << c.limit;
+    EXPECT_EQ(file.bytes, c.bytes) << c.path << " " << c.limit;
+  }
 }
 
 TEST_F(PosixPlatformTest, SeeksAndReadsLandWhereAsked) {
@@ -125,12 +164,62 @@ TEST_F(PosixPlatformTest, WritesRenamesAndRemoves) {
   EXPECT_EQ(platform_.CreateForWriting(Path("folder")), nullptr);
 }
 
-TEST_F(PosixPlatformTest, ProfilesAreReadFromTheFile) {
-  std::ofstream(Path("Tavik.cmd")) << "[Convert]\r\nCtrlFile=link.txt\r\nNoHeader=0x10\r\n";
-  EXPECT_EQ(platform_.ReadProfileText(Path("Tavik.cmd"), "Convert", "CtrlFile", "", 101),
-            "link.txt");
-  EXPECT_EQ(platform_.ReadProfileInt(Path("Tavik.cmd"), "Convert", "NoHeader", 0), 16);
-  EXPECT_EQ(platform_.ReadProfileInt(Path("none"), "Convert", "NoHeader", 7), 7);
+TEST_F(PosixPlatformTest, NewFilesAreCreatedOnlyUnderFreeNames) {
+  // A file, a link to a file outside and a dangling link: none is opened.
+  const fs::path outside = Path("outside");
+  fs::create_directory(outside);
+  std::ofstream(outside / "profile") << "mine";
+  std::ofstream(Path("taken")) << "old";
+  fs::create_symlink(outside / "profile", Path("link"));
+  fs::create_symlink(outside / "new", Path("dangling"));
+  for (const char* name : {"taken", "link", "dangling"}) {
+    EXPECT_EQ(platform_.CreateForWriting(Path(name)), nullptr) << name;
+  }
+  EXPECT_EQ(fs::file_size(Path("taken")), 3u);
+  EXPECT_EQ(fs::file_size(outside / "profile"), 4u);
+  EXPECT_FALSE(fs::exists(outside / "new"));
+}
+
+// Runs `job` in a child process and answers the signal that ended it (0 when
+// it exited).
+int SignalThatEnds(const std::function<void()>& job) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    job();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST_F(PosixPlatformTest, ASignalRemovesTheFileBeingWrittenAndNothingElse) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    // Written, then interrupted: the file goes.
+    EXPECT_EQ(SignalThatEnds([&] {
+                RemovePendingOutputOnSignals();
+                std::unique_ptr<OutputFile> out = platform_.CreateForWriting(Path("tmp"));
+                if (out && out->Write("abc", 3)) ::raise(signalNumber);
+              }),
+              signalNumber);
+    EXPECT_FALSE(fs::exists(Path("tmp")));
+    // Renamed into place, then interrupted: the output stays, and so does a
+    // file that took the temporary name afterwards.
+    EXPECT_EQ(SignalThatEnds([&] {
+                RemovePendingOutputOnSignals();
+                std::unique_ptr<OutputFile> out = platform_.CreateForWriting(Path("tmp"));
+                if (!out || !out->Close() || !platform_.RenameFile(Path("tmp"), Path("Image.img"))) {
+                  return;
+                }
+                std::ofstream(Path("tmp")) << "another run's";
+                ::raise(signalNumber);
+              }),
+              signalNumber);
+    EXPECT_TRUE(fs::exists(Path("Image.img")));
+    EXPECT_TRUE(fs::exists(Path("tmp")));
+    fs::remove(Path("tmp"));
+  }
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/control_file_text.h"
 #include "platform/message_line.h"
-#include "platform/profile.h"
 
 namespace quendrix {
 namespace {
@@ -130,10 +128,6 @@ std::string Utf16ToUtf8(const std::wstring& text) {
   return result;
 }
 
-// The decoded text of a control file, read through the wide functions; empty
-// when it cannot be read.
-std::string ReadControlText(const std::string& path);
-
 }  // namespace
 
 std::wstring Cp932ToUtf16(std::string_view text) {
@@ -231,19 +225,43 @@ bool Win32Platform::RenameFile(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-std::string Win32Platform::ReadProfileText(const std::string& path,
-                                           std::string_view section,
-                                           std::string_view key,
-                                           std::string_view defaultValue,
-                                           size_t bufferSize) {
-  return ProfileText(ReadControlText(path), section, key, defaultValue, bufferSize);
-}
-
-int32_t Win32Platform::ReadProfileInt(const std::string& path,
-                                      std::string_view section,
-                                      std::string_view key,
-                                      int32_t defaultValue) {
-  return ProfileInt(ReadControlText(path), section, key, defaultValue);
+SmallFile Win32Platform::ReadSmallFile(const std::string& path, size_t limit) {
+  SmallFile file;
+  if (path.empty()) return file;
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    file.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                      ? SmallFileStatus::kMissing
+                      : SmallFileStatus::kUnreadable;
+    return file;
+  }
+  file.status = SmallFileStatus::kUnreadable;
+  LARGE_INTEGER size;
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) &&
+      size.QuadPart >= 0 && static_cast<uint64_t>(size.QuadPart) <= limit) {
+    // One byte beyond the limit is asked for, so that a file that has grown
+    // past it shows.
+    char buffer[4096];
+    for (;;) {
+      DWORD got = 0;
+      const size_t room = limit + 1 - file.bytes.size();
+      if (!::ReadFile(handle, buffer, static_cast<DWORD>(std::min(sizeof buffer, room)),
+                      &got, nullptr)) {
+        break;
+      }
+      if (got == 0) {
+        file.status = SmallFileStatus::kRead;
+        break;
+      }
+      file.bytes.append(buffer, got);
+      if (file.bytes.size() > limit) break;
+    }
+  }
+  ::CloseHandle(handle);
+  if (file.status != SmallFileStatus::kRead) file.bytes.clear();
+  return file;
 }
 
 void Win32Platform::ShowMessage(MessageIcon icon, std::string_view text,
@@ -271,34 +289,15 @@ std::unique_ptr<InputFile> Win32Platform::OpenForReading(const std::string& path
 std::unique_ptr<OutputFile> Win32Platform::CreateForWriting(
     const std::string& path) {
   if (path.empty()) return nullptr;
+  // CREATE_NEW: fails when the name is taken, by a file or a link.
   HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32OutputFile>(handle);
 }
 
-namespace {
-
-std::string ReadControlText(const std::string& path) {
-  if (path.empty()) return std::string();
-  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::string();
-  std::string bytes;
-  if (::GetFileType(handle) == FILE_TYPE_DISK) {
-    Win32InputFile file(handle);  // closes the handle
-    char buffer[4096];
-    for (int64_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) {
-      bytes.append(buffer, static_cast<size_t>(got));
-    }
-    return DecodeControlFileText(bytes);
-  }
-  ::CloseHandle(handle);
-  return std::string();
-}
-
-}  // namespace
+uint32_t Win32Platform::ProcessId() { return ::GetCurrentProcessId(); }
 
 Platform& SystemPlatform() {
   static Win32Platform platform;

@@ -10,8 +10,9 @@
 // so that a job folder, a link file and bitmaps of any Unicode name work on a
 // Windows of any language, whatever its ANSI code page. Tavik.cmd is read as
 // bytes and parsed by the portable profile reader (platform/profile.h), in
-// any of the encodings of platform/control_file_text.h. Message texts are
-// shown through MessageBoxW in their stored UTF-8 forms. Where no message box can be shown (no interactive desktop: a
+// any of the encodings of platform/control_file_text.h, on every platform
+// alike. Message texts are shown through MessageBoxW in their stored UTF-8
+// forms. Where no message box can be shown (no interactive desktop: a
 // service, a test run under Wine without a display), the message goes to
 // standard error as the one line of platform/message_line.h, so that it is
 // never lost.
@@ -77,16 +78,12 @@ class Win32Platform : public Platform {
   bool PathExists(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
-  std::string ReadProfileText(const std::string& path, std::string_view section,
-                              std::string_view key,
-                              std::string_view defaultValue,
-                              size_t bufferSize) override;
-  int32_t ReadProfileInt(const std::string& path, std::string_view section,
-                         std::string_view key, int32_t defaultValue) override;
+  SmallFile ReadSmallFile(const std::string& path, size_t limit) override;
   void ShowMessage(MessageIcon icon, std::string_view text,
                    std::string_view name) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
   std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  uint32_t ProcessId() override;
 
  private:
   MessageBoxFunction messageBox_ = &ShowMessageBoxIfInteractive;

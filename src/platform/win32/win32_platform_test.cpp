@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/quendrix_app.h"
 #include "model/messages.h"
+#include "output/image_file.h"
+#include "platform/control_file_text.h"
 #include "platform/cp932.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
@@ -176,9 +180,21 @@ TEST(Win32InteractiveTest, NoBoxInAWindowStationNobodySees) {
 
 // --- Profiles --------------------------------------------------------------
 
-// The portable reader, which the program uses on Windows too, must read
-// Tavik.cmd as the Windows profile functions do: both are asked the same
-// questions about the same files.
+// What the Windows profile functions answer about a file.
+std::string WindowsProfileText(const std::string& path, const char* key) {
+  char buffer[101] = {};
+  DWORD length = ::GetPrivateProfileStringA("Convert", key, "", buffer, sizeof buffer,
+                                            path.c_str());
+  return std::string(buffer, std::min<DWORD>(length, sizeof buffer - 1));
+}
+
+int32_t WindowsProfileInt(const std::string& path, const char* key) {
+  return static_cast<int32_t>(::GetPrivateProfileIntA("Convert", key, 0, path.c_str()));
+}
+
+// Every platform reads Tavik.cmd with the portable reader, whose rules are
+// those of the Windows profile functions: both are asked the same questions
+// about the same files.
 TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   const std::vector<std::string> files = {
       "[Convert]\nCtrlFile=link.txt\nNoHeader=1\n",
@@ -200,37 +216,41 @@ TEST(Win32ProfileTest, WindowsAndThePortableReaderAgree) {
   };
   ScratchDirectory dir;
   const std::string path = dir.File("Tavik.cmd");
-  Win32Platform platform;
   for (const std::string& text : files) {
     WriteBytes(path, text);
     for (const char* key : {"CtrlFile", "NoHeader", "Missing"}) {
-      char value[101] = {};
-      const DWORD length = ::GetPrivateProfileStringA("Convert", key, "", value,
-                                                      sizeof value, path.c_str());
-      EXPECT_EQ(std::string(value, length), ProfileText(text, "Convert", key, "", 101))
+      EXPECT_EQ(WindowsProfileText(path, key), ProfileText(text, "Convert", key, "", 101))
           << key << " in:\n" << text;
-      EXPECT_EQ(static_cast<int32_t>(::GetPrivateProfileIntA("Convert", key, 0, path.c_str())),
-                ProfileInt(text, "Convert", key, 0))
+      EXPECT_EQ(WindowsProfileInt(path, key), ProfileInt(text, "Convert", key, 0))
           << key << " in:\n" << text;
-      EXPECT_EQ(platform.ReadProfileText(path, "Convert", key, "", 101),
-                ProfileText(text, "Convert", key, "", 101));
-      EXPECT_EQ(platform.ReadProfileInt(path, "Convert", key, 0),
-                ProfileInt(text, "Convert", key, 0));
     }
   }
 }
 
-TEST(Win32ProfileTest, DefaultsAndBufferSize) {
+TEST(Win32FileTest, SmallFilesAreReadWholeWithinTheirLimit) {
   ScratchDirectory dir;
-  const std::string path = dir.File("Tavik.cmd");
-  WriteBytes(path, "[Convert]\nCtrlFile=abcdef\n");
   Win32Platform platform;
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 4), "abc");
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "CtrlFile", "", 0), "");
-  EXPECT_EQ(platform.ReadProfileText(path, "Convert", "None", "dflt", 101), "dflt");
-  EXPECT_EQ(platform.ReadProfileInt(path, "Convert", "None", -5), -5);
-  EXPECT_EQ(platform.ReadProfileText(dir.File("absent.cmd"), "Convert", "CtrlFile", "", 101), "");
-  EXPECT_EQ(platform.ReadProfileInt(dir.File("absent.cmd"), "Convert", "NoHeader", 3), 3);
+  WriteBytes(dir.File("nine"), "123\r\n\x1A" "789");
+  ASSERT_TRUE(::CreateDirectoryA(dir.File("folder").c_str(), nullptr));
+  const struct {
+    std::string path;
+    size_t limit;
+    SmallFileStatus status;
+    std::string bytes;
+  } cases[] = {
+      {dir.File("nine"), 9, SmallFileStatus::kRead, "123\r\n\x1A" "789"},  // bytes as they are
+      {dir.File("nine"), 8, SmallFileStatus::kUnreadable, ""},
+      {dir.File("none"), 9, SmallFileStatus::kMissing, ""},
+      {dir.File("none\\Tavik.cmd"), 9, SmallFileStatus::kMissing, ""},
+      {dir.File("folder"), 9, SmallFileStatus::kUnreadable, ""},
+      {"NUL", 9, SmallFileStatus::kUnreadable, ""},  // a device
+      {"", 9, SmallFileStatus::kMissing, ""},
+  };
+  for (const auto& c : cases) {
+    const SmallFile file = platform.ReadSmallFile(c.path, c.limit);
+    EXPECT_EQ(file.status, c.status) << c.path << " " << c.limit;
+    EXPECT_EQ(file.bytes, c.bytes) << c.path << " " << c.limit;
+  }
 }
 
 // --- Files and paths -------------------------------------------------------
@@ -267,16 +287,14 @@ TEST(Win32FileTest, WritesThenReadsBinaryBytes) {
   EXPECT_EQ(in->Read(buffer, sizeof buffer), 0);
 }
 
-TEST(Win32FileTest, CreatingReplacesAnOldFile) {
+TEST(Win32FileTest, CreatingNeverOpensAnExistingFile) {
   ScratchDirectory dir;
   Win32Platform platform;
-  const std::string path = dir.File("Image.img");
+  const std::string path = dir.File("Image.img.quendrix-tmp-1-0");
   WriteBytes(path, std::string(1000, 'x'));
-  std::unique_ptr<OutputFile> out = platform.CreateForWriting(path);
-  ASSERT_NE(out, nullptr);
-  EXPECT_TRUE(out->Write("ab", 2));
-  EXPECT_TRUE(out->Close());
-  EXPECT_EQ(ReadBytes(path), "ab");
+  EXPECT_EQ(platform.CreateForWriting(path), nullptr);
+  EXPECT_EQ(ReadBytes(path), std::string(1000, 'x'));
+  EXPECT_EQ(platform.ProcessId(), ::GetCurrentProcessId());
 }
 
 TEST(Win32FileTest, FilesAreOpenedWithoutSharing) {
@@ -352,6 +370,52 @@ TEST(Win32FileTest, CurrentDirectoryAndSeparator) {
   EXPECT_NE(dynamic_cast<Win32Platform*>(&SystemPlatform()), nullptr);
 }
 
+// --- The job in a directory ------------------------------------------------
+
+class Win32JobTest : public ::testing::Test {
+ protected:
+  void SetUp() override { boxCalls.clear(); }
+  // Runs the whole job in the test's directory.
+  void RunJob() {
+    char saved[MAX_PATH + 1];
+    ASSERT_GT(::GetCurrentDirectoryA(sizeof saved, saved), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(dir.Path().c_str()));
+    Win32Platform platform{&FakeMessageBox};
+    CQuendrixApp app(platform);
+    app.RunConversion();
+    ::SetCurrentDirectoryA(saved);
+  }
+  ScratchDirectory dir;
+};
+
+TEST_F(Win32JobTest, AReadOnlyOldOutputEndsTheJob) {
+  WriteBytes(dir.File("Tavik.cmd"), "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir.File("link.txt"), "");
+  WriteBytes(dir.File("Image.img"), "old");
+  ASSERT_TRUE(::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_READONLY));
+  RunJob();
+  ASSERT_EQ(boxCalls.size(), 1u);
+  EXPECT_EQ(boxCalls[0].text, MessageBoxText(kOutputDelete, dir.File("Image.img")));
+  EXPECT_EQ(boxCalls[0].flags, UINT{MB_OK | MB_APPLMODAL | MB_ICONERROR});
+  EXPECT_EQ(ReadBytes(dir.File("Image.img")), "old");
+  ::SetFileAttributesA(dir.File("Image.img").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(Win32JobTest, TheOutputIsWrittenUnderANameOfItsOwn) {
+  // A file under the first temporary name this run would try (left by a run
+  // that was killed, or planted) is not opened; the output takes the next.
+  WriteBytes(dir.File("Tavik.cmd"), "[Convert]\r\nCtrlFile=link.txt\r\n");
+  WriteBytes(dir.File("link.txt"), "");
+  const std::string taken =
+      TemporaryOutputName(dir.File("Image.img"), ::GetCurrentProcessId(), 0);
+  WriteBytes(taken, "another run's");
+  RunJob();
+  EXPECT_TRUE(boxCalls.empty());
+  EXPECT_EQ(ReadBytes(dir.File("Image.img")), std::string(256, '\0'));
+  EXPECT_EQ(ReadBytes(taken), "another run's");
+  EXPECT_FALSE(fs::exists(TemporaryOutputName(dir.File("Image.img"), ::GetCurrentProcessId(), 1)));
+}
+
 // A job folder whose name no ANSI code page spells, holding names in UTF-8
 // and in code page 932: every call reaches its file.
 TEST(Win32FileTest, NamesOfAnyScriptOnAnyWindows) {
@@ -392,9 +456,11 @@ TEST(Win32FileTest, NamesOfAnyScriptOnAnyWindows) {
   EXPECT_TRUE(cmd->Write(control.data(), control.size()));
   EXPECT_TRUE(cmd->Close());
   cmd.reset();
-  EXPECT_EQ(platform.ReadProfileText(folder + "\\Tavik.cmd", "Convert", "CtrlFile", "", 101),
-            "\xE4\xB8\xAD.txt");
-  EXPECT_EQ(platform.ReadProfileInt(folder + "\\Tavik.cmd", "Convert", "NoHeader", 0), 1);
+  const SmallFile read = platform.ReadSmallFile(folder + "\\Tavik.cmd", 1000);
+  ASSERT_EQ(read.status, SmallFileStatus::kRead);
+  const std::string text = DecodeControlFileText(read.bytes);
+  EXPECT_EQ(ProfileText(text, "Convert", "CtrlFile", "", 101), "\xE4\xB8\xAD.txt");
+  EXPECT_EQ(ProfileInt(text, "Convert", "NoHeader", 0), 1);
 
   EXPECT_TRUE(platform.RenameFile(utf8Name, folder + "\\\xE4\xB8\xAD.bmp"));
   EXPECT_TRUE(platform.RemoveFile(folder + "\\\xE4\xB8\xAD.bmp"));

@@ -1,11 +1,14 @@
-# The two commands a fresh clone needs:
-#   make demo   builds the converter and runs the demo job in a scratch copy
-#   make test   builds and runs every test
-# and, for speed:
-#   make bench  times whole jobs against their I/O floor (README, Performance)
+# What ./demo.sh and ./test.sh run once the tools are installed:
+#   make demo     builds the converter and runs the demo job in a scratch copy
+#   make test     builds and runs every test
+# and:
+#   make package  the .deb and .tar.gz of the Linux programs (build/packages/)
+#                 and the .zip of the Windows programs (build-windows/packages/)
+#   make bench    times whole jobs against their I/O floor (README, Performance)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test test-unit test-sanitize test-fuzz bench test-bench-smoke
+.PHONY: all build demo test test-unit test-sanitize test-fuzz bench test-bench-smoke \
+        package test-package
 
 all: build
 
@@ -17,7 +20,7 @@ demo: build
 	scripts/run-demo.sh build
 
 # The benchmark's smoke run first, so that a test summary closes the output.
-test: test-bench-smoke test-unit test-fuzz test-windows test-sanitize
+test: test-bench-smoke test-unit test-fuzz test-windows test-package test-sanitize
 
 test-unit: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -67,3 +70,15 @@ build-windows:
 test-windows: build-windows
 	ctest --test-dir build-windows --output-on-failure --no-tests=error -j $(JOBS)
 	scripts/compare-windows.sh build-windows
+
+# The packages, made by CPack from the install rules (cmake/packaging.cmake);
+# the programs are stripped on the way in.
+package: build build-windows
+	cd build && cpack
+	cd build-windows && cpack
+
+# Checks what each package holds, runs the demo job with the programs of the
+# .deb and of the .zip (under Wine), and checks the Windows programs' headers
+# and resources.
+test-package: package
+	scripts/check-packages.sh build build-windows

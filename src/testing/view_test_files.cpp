@@ -76,6 +76,54 @@ DecodedPng ReadPng(const std::string& path) {
   return decoded;
 }
 
+DecodedPng ReadBmp(const std::string& path) {
+  DecodedPng decoded;
+  const Bytes file = ReadBytes(path);
+  auto u16 = [&](size_t at) { return uint32_t{file[at]} | uint32_t{file[at + 1]} << 8; };
+  auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') {
+    decoded.error = "not a BMP file";
+    return decoded;
+  }
+  const uint32_t width = u32(18);
+  const uint32_t height = u32(22);
+  const uint32_t bits = u16(28);
+  const uint32_t colors = u32(46) != 0 ? u32(46) : 1u << bits;
+  const uint64_t stride = (uint64_t{width} * bits + 31) / 32 * 4;
+  const uint32_t dataOffset = u32(10);
+  if (u32(2) != file.size() || u32(14) != 40 || (bits != 4 && bits != 8) ||
+      u32(30) != 0 || height > 0x7FFFFFFF || dataOffset < 54 + 4 * colors ||
+      dataOffset + stride * height != file.size() || u32(34) != stride * height) {
+    decoded.error = "unexpected BMP headers or length";
+    return decoded;
+  }
+  decoded.width = width;
+  decoded.height = height;
+  decoded.rgb.resize(uint64_t{width} * height * 3);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = &file[dataOffset + (height - 1 - y) * stride];
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t index =
+          bits == 8 ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+      if (index >= colors) {
+        decoded.error = "a pixel outside the colour table";
+        return decoded;
+      }
+      const uint8_t* entry = &file[54 + 4 * index];
+      uint8_t* out = &decoded.rgb[(uint64_t{y} * width + x) * 3];
+      out[0] = entry[2];
+      out[1] = entry[1];
+      out[2] = entry[0];
+    }
+  }
+  decoded.ok = true;
+  return decoded;
+}
+
+DecodedPng ReadSheet(const std::string& path) {
+  return path.ends_with(".bmp") ? ReadBmp(path) : ReadPng(path);
+}
+
 std::string CheckDrawnPicture(const DecodedPng& png, uint64_t left,
                               uint64_t top, uint32_t scale, int width,
                               int height,

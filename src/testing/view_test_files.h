@@ -1,7 +1,7 @@
 #pragma once
 
 // Files for the preview tool's tests: Windows bitmaps and column rasters
-// drawn from a pixel function, and PNG files decoded back to RGB.
+// drawn from a pixel function, and PNG and BMP files decoded back to RGB.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +44,13 @@ struct DecodedPng {
 };
 
 DecodedPng ReadPng(const std::string& path);
+
+// Decodes an uncompressed, bottom-up BMP of 4 or 8 bits a pixel with a colour
+// table, checking the lengths its headers give against the file's.
+DecodedPng ReadBmp(const std::string& path);
+
+// ReadBmp for a name ending in .bmp, ReadPng for any other.
+DecodedPng ReadSheet(const std::string& path);
 
 // The colours a contact sheet is drawn in.
 struct SheetColors {

@@ -1,10 +1,6 @@
 #include "view/contact_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -108,34 +104,6 @@ std::string DrawSheet(std::span<const uint8_t> file,
     DrawPicture(file, pictures[i], plan.placements[i], sheet);
   }
   return {};
-}
-
-std::string WritePng(const Sheet& sheet, const std::string& path) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return path + ": " + std::strerror(errno);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = sheet.width;
-  image.height = sheet.height;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = kSheetColorCount;
-  const int encoded = png_image_write_to_stdio(
-      &image, out, 0, sheet.pixels.get(), 0, kSheetPalette);
-  std::string error;
-  if (!encoded) {
-    error = path + ": " +
-            (image.message[0] != '\0' ? image.message : "the PNG encoder failed");
-  }
-  png_image_free(&image);
-  const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
-  const int writeError = errno;
-  const bool closed = std::fclose(out) == 0;
-  if (error.empty() && !(flushed && closed)) {
-    error = path + ": " + std::strerror(flushed ? errno : writeError);
-  }
-  if (!error.empty()) std::remove(path.c_str());
-  return error;
 }
 
 }  // namespace quendrix::view

@@ -74,8 +74,4 @@ std::string DrawSheet(std::span<const uint8_t> file,
                       std::span<const PictureRecord> pictures,
                       const SheetPlan& plan, Sheet& sheet);
 
-// Writes the sheet as a PNG file with a four-colour palette. Returns an empty
-// string, or why the file could not be written.
-std::string WritePng(const Sheet& sheet, const std::string& path);
-
 }  // namespace quendrix::view

@@ -6,6 +6,8 @@
 
 #include "testing/scratch_directory.h"
 #include "testing/view_test_files.h"
+#include "view/sheet_bmp.h"
+#include "view/sheet_png.h"
 
 namespace quendrix::view {
 namespace {
@@ -95,9 +97,12 @@ TEST(ContactSheet, DrawsEveryPictureFramedAndScaled) {
     Sheet sheet;
     ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, plan, sheet), "");
     ScratchDirectory dir;
-    const std::string path = dir.File("sheet.png");
-    ASSERT_EQ(WritePng(sheet, path), "");
-    ExpectSheetShows(quendrix::testing::ReadPng(path), sources, plan);
+    const std::string png = dir.File("sheet.png");
+    ASSERT_EQ(WritePng(sheet, png), "");
+    ExpectSheetShows(quendrix::testing::ReadPng(png), sources, plan);
+    const std::string bmp = dir.File("sheet.bmp");
+    ASSERT_EQ(WriteBmp(sheet, bmp), "");
+    ExpectSheetShows(quendrix::testing::ReadBmp(bmp), sources, plan);
   }
 }
 
@@ -188,11 +193,14 @@ TEST(ContactSheet, WriteFailureNamesTheFileAndLeavesNone) {
   ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, PlanSheet(drawn.pictures, 1),
                       sheet), "");
   ScratchDirectory dir;
-  const std::string path = dir.File("missing/sheet.png");
-  const std::string error = WritePng(sheet, path);
-  EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(path));
+  for (const char* name : {"missing/sheet.png", "missing/sheet.bmp"}) {
+    const std::string path = dir.File(name);
+    const std::string error =
+        std::string(name).ends_with(".bmp") ? WriteBmp(sheet, path) : WritePng(sheet, path);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 }  // namespace

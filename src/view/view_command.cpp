@@ -1,16 +1,15 @@
 #include "view/view_command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+
+#include "view/sheet_bmp.h"
+#include "view/sheet_png.h"
+#include "view/whole_file.h"
 
 namespace quendrix::view {
 namespace {
@@ -33,52 +32,6 @@ std::optional<std::string> OptionValue(std::span<const std::string> args,
   return args[++i];
 }
 
-struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
-  size_t size = 0;
-  std::span<const uint8_t> Span() const { return {data.get(), size}; }
-};
-
-// Reads a whole regular file. Returns an empty string, or why it failed.
-// The file is opened without waiting: a FIFO or a device would otherwise
-// block in the opening or in a read; such files are refused.
-std::string ReadWholeFile(const std::string& path, FileBytes& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  std::string error;
-  struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    error = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    error = std::strerror(EISDIR);
-  } else if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-  } else {
-    const size_t size = static_cast<size_t>(info.st_size);
-    // One byte more, so that an empty file has a buffer too.
-    bytes.data.reset(new (std::nothrow) uint8_t[size + 1]);
-    if (!bytes.data) {
-      error = "not enough memory to read " + std::to_string(size) + " bytes";
-    } else {
-      // Up to the length told at opening; a file that shrinks meanwhile
-      // gives what it still holds.
-      bytes.size = 0;
-      while (bytes.size < size) {
-        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, size - bytes.size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-          error = std::strerror(errno);  // EAGAIN too: it would have waited
-          break;
-        }
-        if (got == 0) break;
-        bytes.size += static_cast<size_t>(got);
-      }
-    }
-  }
-  ::close(fd);
-  return error;
-}
-
 std::string Row(const char* number, const std::string& offset,
                 const std::string& width, const std::string& height,
                 const char* lod2, const std::string& block) {
@@ -96,7 +49,11 @@ bool WriteSheet(const ViewOptions& options, const FileBytes& bytes,
   const SheetPlan plan = PlanSheet(layout.pictures, options.scale);
   Sheet sheet;
   std::string error = DrawSheet(bytes.Span(), layout.pictures, plan, sheet);
-  if (error.empty()) error = WritePng(sheet, options.sheetPath);
+  if (error.empty()) {
+    error = options.sheetFormat == SheetFormat::kBmp
+                ? WriteBmp(sheet, options.sheetPath)
+                : WritePng(sheet, options.sheetPath);
+  }
   if (!error.empty()) {
     err << kProgram << ": " << error << "\n";
     return false;
@@ -109,7 +66,33 @@ bool WriteSheet(const ViewOptions& options, const FileBytes& bytes,
   return true;
 }
 
+// Whether `text` ends in `suffix`, ignoring the case of ASCII letters.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  text.remove_prefix(text.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ChooseSheetFormat(const std::string& path, bool canWritePng,
+                              SheetFormat& format) {
+  if (EndsWithIgnoringCase(path, ".bmp")) {
+    format = SheetFormat::kBmp;
+  } else if (canWritePng) {
+    format = SheetFormat::kPng;
+  } else if (EndsWithIgnoringCase(path, ".png")) {
+    return "this build writes no PNG files; name the contact sheet *.bmp";
+  } else {
+    format = SheetFormat::kBmp;
+  }
+  return {};
+}
 
 bool ParsePictureSize(const std::string& text, PictureSize& size) {
   const size_t x = text.find_first_of("xX");
@@ -182,6 +165,10 @@ std::string ParseViewArguments(std::span<const std::string> args,
     }
   }
   if (options.imagePath.empty()) return "no image file given";
+  if (!options.sheetPath.empty()) {
+    return ChooseSheetFormat(options.sheetPath, CanWritePng(),
+                             options.sheetFormat);
+  }
   return {};
 }
 
@@ -210,12 +197,15 @@ std::string UsageText() {
   return std::string("Usage: ") + kProgram +
          " [OPTION]... IMAGE_FILE\n"
          "Shows what an Image.img written by quendrix holds: prints a table of "
-         "its\npictures and, with -o, draws them all on a PNG contact sheet.\n"
+         "its\npictures and, with -o, draws them all on a contact sheet.\n"
          "\n"
-         "  -o, --output=FILE  write the contact sheet to FILE (PNG): every "
-         "picture in\n"
-         "                     file order, black for 1 bits, white for 0 "
-         "bits, framed\n"
+         "  -o, --output=FILE  write the contact sheet to FILE: every picture "
+         "in file\n"
+         "                     order, black for 1 bits, white for 0 bits, "
+         "framed; a BMP\n"
+         "                     file " +
+         (CanWritePng() ? "when FILE ends in .bmp, otherwise a PNG file\n"
+                        : "(this build writes no PNG)\n") +
          "      --scale=N      draw every pixel as N x N sheet pixels, 1 to "
          "64 (default:\n"
          "                     each picture enlarged by the largest factor up "

@@ -1,7 +1,8 @@
 #pragma once
 
 // quendrix-view: prints a table of the pictures of an Image.img, says where
-// the file stops parsing, and draws a PNG contact sheet of the pictures.
+// the file stops parsing, and draws a contact sheet of the pictures (PNG or
+// BMP).
 //
 // Exit status: 0 when the file parses and every output was written, 1 when
 // it does not parse or a file cannot be read or written, 2 for a command line
@@ -25,10 +26,13 @@ inline constexpr int kExitUsage = 2;
 // The largest width or height the converter writes.
 inline constexpr uint32_t kMaxPictureSide = 65535;
 
+enum class SheetFormat { kPng, kBmp };
+
 struct ViewOptions {
   bool help = false;
   std::string imagePath;
   std::string sheetPath;           // empty: no contact sheet
+  SheetFormat sheetFormat = SheetFormat::kPng;
   uint32_t scale = kEachPictureScale;
   std::vector<PictureSize> sizes;  // given: the file has no headers
 };
@@ -37,6 +41,13 @@ struct ViewOptions {
 // or what is wrong with them.
 std::string ParseViewArguments(std::span<const std::string> args,
                                ViewOptions& options);
+
+// The format the contact sheet's file name asks for: BMP for a name ending in
+// .bmp (any case); any other name PNG where the build writes PNG and BMP where
+// it does not, though a name ending in .png is then refused. Returns an empty
+// string, or why the name cannot be followed.
+std::string ChooseSheetFormat(const std::string& path, bool canWritePng,
+                              SheetFormat& format);
 
 // A size written as WxH, e.g. 48x32; each side 0 to kMaxPictureSide.
 bool ParsePictureSize(const std::string& text, PictureSize& size);

@@ -116,7 +116,7 @@ std::vector<std::vector<std::string>> TableRows(const std::string& out) {
 void ExpectSheetShowsJob(const std::string& sheetPath,
                          const std::vector<JobPicture>& pictures,
                          const ImageFileLayout& layout) {
-  const quendrix::testing::DecodedPng png = quendrix::testing::ReadPng(sheetPath);
+  const quendrix::testing::DecodedPng png = quendrix::testing::ReadSheet(sheetPath);
   ASSERT_TRUE(png.ok) << png.error;
   ASSERT_EQ(layout.pictures.size(), pictures.size());
   const SheetPlan plan = PlanSheet(layout.pictures, kEachPictureScale);
@@ -146,33 +146,67 @@ TEST(ViewerOnAConvertedJob, TableAndSheetShowTheBitmaps) {
   ScratchDirectory dir;
   const std::vector<JobPicture> pictures = KnownPictures();
   const std::string image = Convert(dir, pictures, true);
-  const std::string sheet = dir.File("sheet.png");
+  for (const char* name : {"sheet.png", "sheet.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string sheet = dir.File(name);
 
-  const ViewRun run = View({image, "-o", sheet});
-  ASSERT_EQ(run.status, kExitSuccess) << run.err;
-  EXPECT_EQ(run.err, "");
+    const ViewRun run = View({image, "-o", sheet});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "");
 
-  // One row per picture: number, offset, width, height, LOD2, block length.
-  const auto rows = TableRows(run.out);
-  ASSERT_EQ(rows.size(), pictures.size()) << run.out;
-  uint64_t offset = 0;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    const JobPicture& p = pictures[i];
-    const std::vector<std::string> expected = {
-        std::to_string(i + 1), std::to_string(offset), std::to_string(p.width),
-        std::to_string(p.height), p.lod2 ? "1" : "0", std::to_string(Block(p))};
-    EXPECT_EQ(rows[i], expected) << p.name;
-    offset += 16 + Block(p);
+    // One row per picture: number, offset, width, height, LOD2, block length.
+    const auto rows = TableRows(run.out);
+    ASSERT_EQ(rows.size(), pictures.size()) << run.out;
+    uint64_t offset = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const JobPicture& p = pictures[i];
+      const std::vector<std::string> expected = {
+          std::to_string(i + 1), std::to_string(offset), std::to_string(p.width),
+          std::to_string(p.height), p.lod2 ? "1" : "0", std::to_string(Block(p))};
+      EXPECT_EQ(rows[i], expected) << p.name;
+      offset += 16 + Block(p);
+    }
+    const uint64_t length = (offset / 256 + 1) * 256;
+    EXPECT_TRUE(Contains(run.out, "Fill: " + std::to_string(length - offset) +
+                                      " zero bytes at offset " +
+                                      std::to_string(offset)))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "Contact sheet: " + sheet)) << run.out;
+
+    const Bytes bytes = quendrix::testing::ReadBytes(image);
+    ExpectSheetShowsJob(sheet, pictures, ReadWithHeaders(bytes));
   }
-  const uint64_t length = (offset / 256 + 1) * 256;
-  EXPECT_TRUE(Contains(run.out, "Fill: " + std::to_string(length - offset) +
-                                    " zero bytes at offset " +
-                                    std::to_string(offset)))
-      << run.out;
-  EXPECT_TRUE(Contains(run.out, "Contact sheet: " + sheet)) << run.out;
+}
 
-  const Bytes bytes = quendrix::testing::ReadBytes(image);
-  ExpectSheetShowsJob(sheet, pictures, ReadWithHeaders(bytes));
+TEST(Viewer, SheetFormatFollowsTheFileName) {
+  struct Case {
+    const char* path;
+    bool canWritePng;
+    const char* error;  // nullptr: accepted
+    SheetFormat format;
+  };
+  const Case cases[] = {
+      {"sheet.bmp", true, nullptr, SheetFormat::kBmp},
+      {"dir.png/Sheet.BMP", true, nullptr, SheetFormat::kBmp},
+      {"sheet.png", true, nullptr, SheetFormat::kPng},
+      {"sheet", true, nullptr, SheetFormat::kPng},
+      {"sheet.bmp.png", true, nullptr, SheetFormat::kPng},
+      {".bmp", true, nullptr, SheetFormat::kBmp},
+      {"sheet.bmp", false, nullptr, SheetFormat::kBmp},
+      {"sheet", false, nullptr, SheetFormat::kBmp},
+      {"sheet.PNG", false, "writes no PNG", SheetFormat::kPng},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.canWritePng ? " with PNG" : " without PNG"));
+    SheetFormat format = c.format == SheetFormat::kBmp ? SheetFormat::kPng : SheetFormat::kBmp;
+    const std::string error = ChooseSheetFormat(c.path, c.canWritePng, format);
+    if (c.error) {
+      EXPECT_TRUE(Contains(error, c.error)) << error;
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(format, c.format);
+    }
+  }
 }
 
 TEST(ViewerOnAConvertedJob, WithoutHeadersNeedsTheSizes) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The contact sheet as a PNG file with a four-colour palette. The build
+// writes PNG only where libpng is installed (not for Windows); elsewhere
+// WritePng refuses and the sheet is written as a BMP.
+
+#include <string>
+
+#include "view/contact_sheet.h"
+
+namespace quendrix::view {
+
+// Whether this build writes PNG files.
+bool CanWritePng();
+
+// Writes the sheet as a PNG file. Returns an empty string, or why the file
+// could not be written (and then leaves no file).
+std::string WritePng(const Sheet& sheet, const std::string& path);
+
+}  // namespace quendrix::view

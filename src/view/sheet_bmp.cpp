@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include "model/image_table.h"
+
 namespace quendrix::view {
 namespace {
 
@@ -37,7 +39,7 @@ std::string Finish(std::FILE* out, const std::string& path, int writeError) {
 }  // namespace
 
 uint64_t SheetBmpRowLength(uint32_t width) {
-  return (uint64_t{width} * kBitsPerPixel + 31) / 32 * 4;
+  return PaddedRowBytes(width, kBitsPerPixel);
 }
 
 bool EncodeSheetBmpHeader(const Sheet& sheet,

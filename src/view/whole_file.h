@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 
@@ -18,6 +19,15 @@ struct FileBytes {
   size_t size = 0;
   std::span<const uint8_t> Span() const { return {data.get(), size}; }
 };
+
+// Makes room in `bytes` for a file of `size` bytes: one byte more, so that an
+// empty file has a buffer too. Returns an empty string, or why it failed.
+inline std::string ReserveFileBytes(size_t size, FileBytes& bytes) {
+  bytes.size = 0;
+  bytes.data.reset(new (std::nothrow) uint8_t[size + 1]);
+  if (bytes.data) return {};
+  return "not enough memory to read " + std::to_string(size) + " bytes";
+}
 
 // Reads a whole regular file. Returns an empty string, or why it failed.
 std::string ReadWholeFile(const std::string& path, FileBytes& bytes);

@@ -25,14 +25,10 @@ std::string ReadWholeFile(const std::string& path, FileBytes& bytes) {
     error = "not a regular file";
   } else {
     const size_t size = static_cast<size_t>(info.st_size);
-    // One byte more, so that an empty file has a buffer too.
-    bytes.data.reset(new (std::nothrow) uint8_t[size + 1]);
-    if (!bytes.data) {
-      error = "not enough memory to read " + std::to_string(size) + " bytes";
-    } else {
+    error = ReserveFileBytes(size, bytes);
+    if (error.empty()) {
       // Up to the length told at opening; a file that shrinks meanwhile
       // gives what it still holds.
-      bytes.size = 0;
       while (bytes.size < size) {
         const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, size - bytes.size);
         if (got < 0 && errno == EINTR) continue;

@@ -37,7 +37,8 @@ include(GoogleTest)
 
 file(GLOB QUENDRIX_TEST_SOURCES CONFIGURE_DEPENDS
   src/platform/*_test.cpp src/platform/${QUENDRIX_PLATFORM}/*_test.cpp)
-add_executable(quendrix_tests ${QUENDRIX_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/testing/scratch_directory.cpp)
+add_executable(quendrix_tests ${QUENDRIX_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/src/testing/scratch_directory.cpp
+               ${CMAKE_SOURCE_DIR}/src/testing/utf16_bytes.cpp)
 target_link_libraries(quendrix_tests PRIVATE quendrix_core GTest::gtest_main)
 # Tests are listed when ctest runs, so that building needs no Wine. Each runs
 # twice: on a Japanese Windows (ANSI code page 932) and on an English one

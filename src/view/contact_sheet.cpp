@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "view/failure.h"
+
 namespace quendrix::view {
 namespace {
 
@@ -82,20 +84,21 @@ SheetPlan PlanSheet(std::span<const PictureRecord> pictures, uint32_t scale) {
   return plan;
 }
 
-std::string DrawSheet(std::span<const uint8_t> file,
-                      std::span<const PictureRecord> pictures,
-                      const SheetPlan& plan, Sheet& sheet) {
+bool DrawSheet(std::span<const uint8_t> file,
+               std::span<const PictureRecord> pictures, const SheetPlan& plan,
+               Sheet& sheet, std::string& error) {
   if (!plan.Fits()) {
-    return "the contact sheet would be " + std::to_string(plan.width) + " x " +
-           std::to_string(plan.height) + " pixels, more than " +
-           std::to_string(kMaxSheetPixels);
+    return Fail(error, "the contact sheet would be " +
+                           std::to_string(plan.width) + " x " +
+                           std::to_string(plan.height) + " pixels, more than " +
+                           std::to_string(kMaxSheetPixels));
   }
   const uint64_t size = plan.width * plan.height;
   sheet.pixels.reset(new (std::nothrow) uint8_t[size]);
   if (!sheet.pixels) {
-    return "not enough memory for a contact sheet of " +
-           std::to_string(plan.width) + " x " + std::to_string(plan.height) +
-           " pixels";
+    return Fail(error, "not enough memory for a contact sheet of " +
+                           std::to_string(plan.width) + " x " +
+                           std::to_string(plan.height) + " pixels");
   }
   sheet.width = static_cast<uint32_t>(plan.width);
   sheet.height = static_cast<uint32_t>(plan.height);
@@ -103,7 +106,7 @@ std::string DrawSheet(std::span<const uint8_t> file,
   for (size_t i = 0; i < pictures.size(); ++i) {
     DrawPicture(file, pictures[i], plan.placements[i], sheet);
   }
-  return {};
+  return true;
 }
 
 }  // namespace quendrix::view

@@ -68,10 +68,10 @@ struct Sheet {
   std::unique_ptr<uint8_t[]> pixels;  // SheetColor values, row by row
 };
 
-// Draws the pictures of `file` by `plan`. Returns an empty string, or why
+// Draws the pictures of `file` by `plan`. False, with why in `error`, when
 // the sheet could not be drawn (too large, out of memory).
-std::string DrawSheet(std::span<const uint8_t> file,
-                      std::span<const PictureRecord> pictures,
-                      const SheetPlan& plan, Sheet& sheet);
+bool DrawSheet(std::span<const uint8_t> file,
+               std::span<const PictureRecord> pictures, const SheetPlan& plan,
+               Sheet& sheet, std::string& error);
 
 }  // namespace quendrix::view

@@ -95,13 +95,14 @@ TEST(ContactSheet, DrawsEveryPictureFramedAndScaled) {
       EXPECT_EQ(at.scale, scale == kEachPictureScale ? 8u : scale);
     }
     Sheet sheet;
-    ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, plan, sheet), "");
+    std::string error;
+    ASSERT_TRUE(DrawSheet(drawn.file, drawn.pictures, plan, sheet, error)) << error;
     ScratchDirectory dir;
     const std::string png = dir.File("sheet.png");
-    ASSERT_EQ(WritePng(sheet, png), "");
+    ASSERT_TRUE(WritePng(sheet, png, error)) << error;
     ExpectSheetShows(quendrix::testing::ReadPng(png), sources, plan);
     const std::string bmp = dir.File("sheet.bmp");
-    ASSERT_EQ(WriteBmp(sheet, bmp), "");
+    ASSERT_TRUE(WriteBmp(sheet, bmp, error)) << error;
     ExpectSheetShows(quendrix::testing::ReadBmp(bmp), sources, plan);
   }
 }
@@ -182,7 +183,8 @@ TEST(ContactSheet, RefusesASheetTooLargeToDraw) {
   const SheetPlan plan = PlanSheet(pictures, 1);
   EXPECT_FALSE(plan.Fits());
   Sheet sheet;
-  const std::string error = DrawSheet({}, pictures, plan, sheet);
+  std::string error;
+  EXPECT_FALSE(DrawSheet({}, pictures, plan, sheet, error));
   EXPECT_NE(error.find("65553 x 65553"), std::string::npos) << error;
   EXPECT_FALSE(sheet.pixels);
 }
@@ -190,13 +192,15 @@ TEST(ContactSheet, RefusesASheetTooLargeToDraw) {
 TEST(ContactSheet, WriteFailureNamesTheFileAndLeavesNone) {
   const Drawn drawn = Lay({{8, 8, [](int x, int) { return x % 2 == 0; }}});
   Sheet sheet;
-  ASSERT_EQ(DrawSheet(drawn.file, drawn.pictures, PlanSheet(drawn.pictures, 1),
-                      sheet), "");
+  std::string error;
+  ASSERT_TRUE(DrawSheet(drawn.file, drawn.pictures, PlanSheet(drawn.pictures, 1),
+                        sheet, error)) << error;
   ScratchDirectory dir;
   for (const char* name : {"missing/sheet.png", "missing/sheet.bmp"}) {
     const std::string path = dir.File(name);
-    const std::string error =
-        std::string(name).ends_with(".bmp") ? WriteBmp(sheet, path) : WritePng(sheet, path);
+    const bool written = std::string(name).ends_with(".bmp") ? WriteBmp(sheet, path, error)
+                                                              : WritePng(sheet, path, error);
+    EXPECT_FALSE(written);
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(path));

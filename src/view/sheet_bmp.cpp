@@ -26,14 +26,16 @@ void Put32(uint8_t* at, uint32_t value) {
 
 // Closes `out`; the first error of writing, flushing or closing it, or an
 // empty string. On error the file is removed.
-std::string Finish(std::FILE* out, const std::string& path, int writeError) {
+bool Finish(std::FILE* out, const std::string& path, int writeError,
+            std::string& error) {
   const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
   if (!flushed && writeError == 0) writeError = errno;
   const bool closed = std::fclose(out) == 0;
   if (!closed && writeError == 0) writeError = errno;
-  if (flushed && closed && writeError == 0) return {};
+  if (flushed && closed && writeError == 0) return true;
   std::remove(path.c_str());
-  return path + ": " + std::strerror(writeError != 0 ? writeError : EIO);
+  return Fail(error,
+              path + ": " + std::strerror(writeError != 0 ? writeError : EIO));
 }
 
 }  // namespace
@@ -86,16 +88,20 @@ void EncodeSheetBmpRow(const Sheet& sheet, uint32_t y, std::span<uint8_t> row) {
   }
 }
 
-std::string WriteBmp(const Sheet& sheet, const std::string& path) {
+bool WriteBmp(const Sheet& sheet, const std::string& path, std::string& error) {
   uint8_t header[kSheetBmpHeaderLength];
   if (!EncodeSheetBmpHeader(sheet, header)) {
-    return path + ": the contact sheet is too large for a BMP file";
+    return Fail(error,
+                path + ": the contact sheet is too large for a BMP file");
   }
   const uint64_t rowLength = SheetBmpRowLength(sheet.width);
   std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowLength]);
-  if (!row) return path + ": not enough memory for a row of the contact sheet";
+  if (!row) {
+    return Fail(error,
+                path + ": not enough memory for a row of the contact sheet");
+  }
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return path + ": " + std::strerror(errno);
+  if (!out) return Fail(error, path + ": " + std::strerror(errno));
   int writeError = 0;
   if (std::fwrite(header, 1, sizeof header, out) != sizeof header) {
     writeError = errno;
@@ -105,7 +111,7 @@ std::string WriteBmp(const Sheet& sheet, const std::string& path) {
     if (std::fwrite(row.get(), 1, rowLength, out) != rowLength) writeError = errno;
   }
   if (writeError == 0 && std::ferror(out)) writeError = EIO;
-  return Finish(out, path, writeError);
+  return Finish(out, path, writeError, error);
 }
 
 }  // namespace quendrix::view

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "view/contact_sheet.h"
+#include "view/failure.h"
 
 namespace quendrix::view {
 
@@ -27,8 +28,8 @@ bool EncodeSheetBmpHeader(const Sheet& sheet,
 // two pixels a byte, the left one in the high half, padding zero.
 void EncodeSheetBmpRow(const Sheet& sheet, uint32_t y, std::span<uint8_t> row);
 
-// Writes the sheet as a BMP file. Returns an empty string, or why the file
-// could not be written (and then leaves no file).
-std::string WriteBmp(const Sheet& sheet, const std::string& path);
+// Writes the sheet as a BMP file. False, with why in `error`, when it could
+// not be written (and then leaves no file).
+bool WriteBmp(const Sheet& sheet, const std::string& path, std::string& error);
 
 }  // namespace quendrix::view

@@ -12,9 +12,9 @@ namespace quendrix::view {
 
 bool CanWritePng() { return true; }
 
-std::string WritePng(const Sheet& sheet, const std::string& path) {
+bool WritePng(const Sheet& sheet, const std::string& path, std::string& error) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return path + ": " + std::strerror(errno);
+  if (!out) return Fail(error, path + ": " + std::strerror(errno));
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -24,20 +24,22 @@ std::string WritePng(const Sheet& sheet, const std::string& path) {
   image.colormap_entries = kSheetColorCount;
   const int encoded = png_image_write_to_stdio(
       &image, out, 0, sheet.pixels.get(), 0, kSheetPalette);
-  std::string error;
+  std::string reason;
   if (!encoded) {
-    error = path + ": " +
-            (image.message[0] != '\0' ? image.message : "the PNG encoder failed");
+    reason =
+        path + ": " +
+        (image.message[0] != '\0' ? image.message : "the PNG encoder failed");
   }
   png_image_free(&image);
   const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
   const int writeError = errno;
   const bool closed = std::fclose(out) == 0;
-  if (error.empty() && !(flushed && closed)) {
-    error = path + ": " + std::strerror(flushed ? errno : writeError);
+  if (reason.empty() && !(flushed && closed)) {
+    reason = path + ": " + std::strerror(flushed ? errno : writeError);
   }
-  if (!error.empty()) std::remove(path.c_str());
-  return error;
+  if (reason.empty()) return true;
+  std::remove(path.c_str());
+  return Fail(error, reason);
 }
 
 }  // namespace quendrix::view

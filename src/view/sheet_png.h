@@ -7,14 +7,15 @@
 #include <string>
 
 #include "view/contact_sheet.h"
+#include "view/failure.h"
 
 namespace quendrix::view {
 
 // Whether this build writes PNG files.
 bool CanWritePng();
 
-// Writes the sheet as a PNG file. Returns an empty string, or why the file
-// could not be written (and then leaves no file).
-std::string WritePng(const Sheet& sheet, const std::string& path);
+// Writes the sheet as a PNG file. False, with why in `error`, when it could
+// not be written (and then leaves no file).
+bool WritePng(const Sheet& sheet, const std::string& path, std::string& error);
 
 }  // namespace quendrix::view

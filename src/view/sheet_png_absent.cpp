@@ -6,8 +6,10 @@ namespace quendrix::view {
 
 bool CanWritePng() { return false; }
 
-std::string WritePng(const Sheet&, const std::string& path) {
-  return path + ": this build writes no PNG files; name the contact sheet *.bmp";
+bool WritePng(const Sheet&, const std::string& path, std::string& error) {
+  return Fail(
+      error,
+      path + ": this build writes no PNG files; name the contact sheet *.bmp");
 }
 
 }  // namespace quendrix::view

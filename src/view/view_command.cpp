@@ -48,13 +48,13 @@ bool WriteSheet(const ViewOptions& options, const FileBytes& bytes,
                 std::ostream& err) {
   const SheetPlan plan = PlanSheet(layout.pictures, options.scale);
   Sheet sheet;
-  std::string error = DrawSheet(bytes.Span(), layout.pictures, plan, sheet);
-  if (error.empty()) {
-    error = options.sheetFormat == SheetFormat::kBmp
-                ? WriteBmp(sheet, options.sheetPath)
-                : WritePng(sheet, options.sheetPath);
-  }
-  if (!error.empty()) {
+  std::string error;
+  const bool written =
+      DrawSheet(bytes.Span(), layout.pictures, plan, sheet, error) &&
+      (options.sheetFormat == SheetFormat::kBmp
+           ? WriteBmp(sheet, options.sheetPath, error)
+           : WritePng(sheet, options.sheetPath, error));
+  if (!written) {
     err << kProgram << ": " << error << "\n";
     return false;
   }
@@ -80,18 +80,19 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::string ChooseSheetFormat(const std::string& path, bool canWritePng,
-                              SheetFormat& format) {
+bool ChooseSheetFormat(const std::string& path, bool canWritePng,
+                       SheetFormat& format, std::string& error) {
   if (EndsWithIgnoringCase(path, ".bmp")) {
     format = SheetFormat::kBmp;
   } else if (canWritePng) {
     format = SheetFormat::kPng;
   } else if (EndsWithIgnoringCase(path, ".png")) {
-    return "this build writes no PNG files; name the contact sheet *.bmp";
+    return Fail(error,
+                "this build writes no PNG files; name the contact sheet *.bmp");
   } else {
     format = SheetFormat::kBmp;
   }
-  return {};
+  return true;
 }
 
 bool ParsePictureSize(const std::string& text, PictureSize& size) {
@@ -103,17 +104,17 @@ bool ParsePictureSize(const std::string& text, PictureSize& size) {
          size.width <= kMaxPictureSide && size.height <= kMaxPictureSide;
 }
 
-std::string ParseViewArguments(std::span<const std::string> args,
-                               ViewOptions& options) {
+bool ParseViewArguments(std::span<const std::string> args, ViewOptions& options,
+                        std::string& error) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (!options.imagePath.empty()) {
-        return "more than one image file given: '" + options.imagePath +
-               "' and '" + arg + "'";
+        return Fail(error, "more than one image file given: '" +
+                               options.imagePath + "' and '" + arg + "'");
       }
-      if (arg.empty()) return "the image file name is empty";
+      if (arg.empty()) return Fail(error, "the image file name is empty");
       options.imagePath = arg;
       continue;
     }
@@ -123,7 +124,7 @@ std::string ParseViewArguments(std::span<const std::string> args,
     }
     if (arg == "-h" || arg == "--help") {
       options.help = true;
-      return {};
+      return true;
     }
     // Split "--name=value" and "-oVALUE".
     std::string name = arg;
@@ -133,7 +134,8 @@ std::string ParseViewArguments(std::span<const std::string> args,
       if (equals != std::string::npos) {
         name = arg.substr(0, equals);
         attached = arg.substr(equals + 1);
-        if (attached.empty()) return "option '" + name + "' needs a value";
+        if (attached.empty())
+          return Fail(error, "option '" + name + "' needs a value");
       }
     } else if (arg.size() > 2) {
       name = arg.substr(0, 2);
@@ -141,35 +143,37 @@ std::string ParseViewArguments(std::span<const std::string> args,
     }
     if (name != "-o" && name != "--output" && name != "--scale" &&
         name != "--size") {
-      return "unknown option '" + arg + "'";
+      return Fail(error, "unknown option '" + arg + "'");
     }
     std::optional<std::string> value = OptionValue(args, i, attached);
-    if (!value) return "option '" + name + "' needs a value";
+    if (!value) return Fail(error, "option '" + name + "' needs a value");
     if (name == "-o" || name == "--output") {
-      if (value->empty()) return "the contact sheet file name is empty";
+      if (value->empty())
+        return Fail(error, "the contact sheet file name is empty");
       options.sheetPath = *value;
     } else if (name == "--scale") {
       if (!ParseNumber(*value, options.scale) || options.scale < 1 ||
           options.scale > kMaxScale) {
-        return "--scale needs a whole number from 1 to " +
-               std::to_string(kMaxScale) + ", not '" + *value + "'";
+        return Fail(error, "--scale needs a whole number from 1 to " +
+                               std::to_string(kMaxScale) + ", not '" + *value +
+                               "'");
       }
     } else {
       PictureSize size;
       if (!ParsePictureSize(*value, size)) {
-        return "--size needs WIDTHxHEIGHT, each from 0 to " +
-               std::to_string(kMaxPictureSide) + " (such as 48x32), not '" +
-               *value + "'";
+        return Fail(error, "--size needs WIDTHxHEIGHT, each from 0 to " +
+                               std::to_string(kMaxPictureSide) +
+                               " (such as 48x32), not '" + *value + "'");
       }
       options.sizes.push_back(size);
     }
   }
-  if (options.imagePath.empty()) return "no image file given";
+  if (options.imagePath.empty()) return Fail(error, "no image file given");
   if (!options.sheetPath.empty()) {
     return ChooseSheetFormat(options.sheetPath, CanWritePng(),
-                             options.sheetFormat);
+                             options.sheetFormat, error);
   }
-  return {};
+  return true;
 }
 
 std::string FormatTable(const std::string& name, const ImageFileLayout& layout) {
@@ -226,7 +230,8 @@ std::string UsageText() {
 int RunViewer(std::span<const std::string> args, std::ostream& out,
               std::ostream& err) {
   ViewOptions options;
-  if (std::string error = ParseViewArguments(args, options); !error.empty()) {
+  std::string error;
+  if (!ParseViewArguments(args, options, error)) {
     err << kProgram << ": " << error << "\n"
         << "Try '" << kProgram << " --help' for more information.\n";
     return kExitUsage;
@@ -236,8 +241,7 @@ int RunViewer(std::span<const std::string> args, std::ostream& out,
     return kExitSuccess;
   }
   FileBytes bytes;
-  if (std::string error = ReadWholeFile(options.imagePath, bytes);
-      !error.empty()) {
+  if (!ReadWholeFile(options.imagePath, bytes, error)) {
     err << kProgram << ": " << options.imagePath << ": " << error << "\n";
     return kExitFailure;
   }

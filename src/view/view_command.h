@@ -37,17 +37,17 @@ struct ViewOptions {
   std::vector<PictureSize> sizes;  // given: the file has no headers
 };
 
-// Reads the arguments that follow the program name. Returns an empty string,
-// or what is wrong with them.
-std::string ParseViewArguments(std::span<const std::string> args,
-                               ViewOptions& options);
+// Reads the arguments that follow the program name. False when they cannot
+// be followed, with what is wrong with them in `error`.
+bool ParseViewArguments(std::span<const std::string> args, ViewOptions& options,
+                        std::string& error);
 
 // The format the contact sheet's file name asks for: BMP for a name ending in
 // .bmp (any case); any other name PNG where the build writes PNG and BMP where
-// it does not, though a name ending in .png is then refused. Returns an empty
-// string, or why the name cannot be followed.
-std::string ChooseSheetFormat(const std::string& path, bool canWritePng,
-                              SheetFormat& format);
+// it does not, though a name ending in .png is then refused. False, with why
+// in `error`, when the name cannot be followed.
+bool ChooseSheetFormat(const std::string& path, bool canWritePng,
+                       SheetFormat& format, std::string& error);
 
 // A size written as WxH, e.g. 48x32; each side 0 to kMaxPictureSide.
 bool ParsePictureSize(const std::string& text, PictureSize& size);

@@ -199,11 +199,13 @@ TEST(Viewer, SheetFormatFollowsTheFileName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.canWritePng ? " with PNG" : " without PNG"));
     SheetFormat format = c.format == SheetFormat::kBmp ? SheetFormat::kPng : SheetFormat::kBmp;
-    const std::string error = ChooseSheetFormat(c.path, c.canWritePng, format);
+    std::string error;
+    const bool chosen = ChooseSheetFormat(c.path, c.canWritePng, format, error);
     if (c.error) {
+      EXPECT_FALSE(chosen);
       EXPECT_TRUE(Contains(error, c.error)) << error;
     } else {
-      EXPECT_EQ(error, "");
+      EXPECT_TRUE(chosen) << error;
       EXPECT_EQ(format, c.format);
     }
   }

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "view/failure.h"
+
 namespace quendrix::view {
 
 struct FileBytes {
@@ -21,15 +23,18 @@ struct FileBytes {
 };
 
 // Makes room in `bytes` for a file of `size` bytes: one byte more, so that an
-// empty file has a buffer too. Returns an empty string, or why it failed.
-inline std::string ReserveFileBytes(size_t size, FileBytes& bytes) {
+// empty file has a buffer too. False, with why in `error`, when it failed.
+inline bool ReserveFileBytes(size_t size, FileBytes& bytes,
+                             std::string& error) {
   bytes.size = 0;
   bytes.data.reset(new (std::nothrow) uint8_t[size + 1]);
-  if (bytes.data) return {};
-  return "not enough memory to read " + std::to_string(size) + " bytes";
+  if (bytes.data) return true;
+  return Fail(error,
+              "not enough memory to read " + std::to_string(size) + " bytes");
 }
 
-// Reads a whole regular file. Returns an empty string, or why it failed.
-std::string ReadWholeFile(const std::string& path, FileBytes& bytes);
+// Reads a whole regular file. False, with why in `error`, when it failed.
+bool ReadWholeFile(const std::string& path, FileBytes& bytes,
+                   std::string& error);
 
 }  // namespace quendrix::view

@@ -12,28 +12,28 @@ namespace quendrix::view {
 
 // The file is opened without waiting: a FIFO or a device would otherwise
 // block in the opening or in a read; such files are refused.
-std::string ReadWholeFile(const std::string& path, FileBytes& bytes) {
+bool ReadWholeFile(const std::string& path, FileBytes& bytes,
+                   std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  std::string error;
+  if (fd < 0) return Fail(error, std::strerror(errno));
+  std::string reason;
   struct stat info;
   if (::fstat(fd, &info) != 0) {
-    error = std::strerror(errno);
+    reason = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    error = std::strerror(EISDIR);
+    reason = std::strerror(EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
+    reason = "not a regular file";
   } else {
     const size_t size = static_cast<size_t>(info.st_size);
-    error = ReserveFileBytes(size, bytes);
-    if (error.empty()) {
+    if (ReserveFileBytes(size, bytes, reason)) {
       // Up to the length told at opening; a file that shrinks meanwhile
       // gives what it still holds.
       while (bytes.size < size) {
         const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, size - bytes.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-          error = std::strerror(errno);  // EAGAIN too: it would have waited
+          reason = std::strerror(errno);  // EAGAIN too: it would have waited
           break;
         }
         if (got == 0) break;
@@ -42,7 +42,7 @@ std::string ReadWholeFile(const std::string& path, FileBytes& bytes) {
     }
   }
   ::close(fd);
-  return error;
+  return reason.empty() || Fail(error, reason);
 }
 
 }  // namespace quendrix::view

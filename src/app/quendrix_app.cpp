@@ -7,7 +7,6 @@
 #include "model/messages.h"
 #include "output/image_file.h"
 #include "platform/control_file_text.h"
-#include "platform/cp932.h"
 #include "platform/message_line.h"
 #include "platform/profile.h"
 
@@ -17,7 +16,7 @@ namespace {
 // The characters of a name as the job holds it: UTF-8 when it is valid
 // UTF-8, code page 932 otherwise (a two-byte character counts once).
 size_t CharacterCount(std::string_view name) {
-  const std::string utf8 = IsValidUtf8(name) ? std::string(name) : Cp932ToUtf8(name);
+  const std::string utf8 = NameForDisplay(name);
   size_t count = 0;
   for (char byte : utf8) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
   return count;

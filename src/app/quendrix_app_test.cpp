@@ -87,7 +87,6 @@ TEST_F(QuendrixAppTest, AnOldOutputThatCannotBeDeletedEndsTheJob) {
 TEST_F(QuendrixAppTest, ControlFilesThatCannotBeRead) {
   const RecordedMessage unreadable = {MessageIcon::kError, std::string(kMessageControlFileUnreadable), ""};
   const std::string settings = "[Convert]\nCtrlFile=link.txt\n";
-  platform_.AddFile("link.txt", "");
   const struct {
     const char* what;
     std::function<void()> arrange;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/message_line.h"
 
 namespace quendrix {
@@ -84,10 +85,6 @@ class Win32OutputFile : public OutputFile {
   HANDLE handle_;
 };
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Decodes the two-byte character at `bytes`; false when it is no valid one.
 bool DecodePair(const char* bytes, std::wstring& out) {
   wchar_t decoded[2];
@@ -139,7 +136,7 @@ std::wstring Cp932ToUtf16(std::string_view text) {
     if (byte < 0x80) {
       result.push_back(static_cast<wchar_t>(byte));
       ++i;
-    } else if (IsLeadByte(byte) && i + 1 < text.size() &&
+    } else if (IsCp932LeadByte(byte) && i + 1 < text.size() &&
                DecodePair(text.data() + i, result)) {
       i += 2;
     } else if (byte >= 0xA1 && byte <= 0xDF) {
